@@ -1,0 +1,11 @@
+// Runs the interpreter on a large stack, so that deep nesting in a program text
+// reaches the nesting guard rather than the end of the stack.
+#pragma once
+
+namespace BigStack {
+
+// Calls body(argc, argv) on a stack as large as the machine allows, with the
+// nesting guard set near its end; returns body's result.
+int run(int (*body)(int, char**), int argc, char** argv);
+
+}  // namespace BigStack

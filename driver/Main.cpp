@@ -1,0 +1,113 @@
+#include "Main.hpp"
+
+#include "Fatal.hpp"
+#include "ModRun.hpp"
+#include "Terminal.hpp"
+
+#include <gmp.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Main {
+namespace {
+
+const char* const kAuthors = "Autori: dezvoltatorii proiectului quilo";
+const char* const kWebAddress = "Pagina proiectului: vezi README.md din sursele quilo";
+
+const char* const kOpening[] = {
+    kAuthors,
+    "21/aug/2009  -       Quilo        - Codename:MoonlitHarbor42",
+    "Noutate:Operatorii logici SI &&, SAU || sunt implementati.",
+    " Limitare: nu scrieti serii lungi de SAU si nici de SI cum ",
+    "scrieti la adunare serii lungi de plus: 1+1+1+1+1 ori 1+2+7.",
+};
+
+const char* const kClosing[] = {
+    "Programul a rulat ! ",
+    kAuthors,
+    kWebAddress,
+    "21/aug/2009  -             - Codename:MoonlitHarbor42",
+};
+
+[[noreturn]] void outOfMemory() { Fatal::fatal("out of memory"); }
+
+void* gmpAllocate(size_t size) {
+  void* p = std::malloc(size);
+  if (p == nullptr) outOfMemory();
+  return p;
+}
+
+void* gmpReallocate(void* old, size_t, size_t size) {
+  void* p = std::realloc(old, size);
+  if (p == nullptr) outOfMemory();
+  return p;
+}
+
+void gmpFree(void* p, size_t) { std::free(p); }
+
+[[noreturn]] void cannotOpen(const std::string& path, const char* kind, const char* reason) {
+  Fatal::fatal(path + ": openFile: " + kind + " (" + reason + ")");
+}
+
+// The whole content of the program file, one character per byte.
+std::string readProgram(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOENT || error == ENOTDIR) cannotOpen(path, "does not exist", std::strerror(error));
+    if (error == EACCES || error == EPERM) cannotOpen(path, "permission denied", std::strerror(error));
+    cannotOpen(path, "failed", std::strerror(error));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) cannotOpen(path, "inappropriate type", "is a directory");
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      Fatal::fatal(path + ": hGetContents: failed (" + std::strerror(error) + ")");
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::set_new_handler(outOfMemory);
+  mp_set_memory_functions(gmpAllocate, gmpReallocate, gmpFree);
+
+  for (const char* line : kOpening) Terminal::writeLine(line);
+  if (argc < 2) Fatal::fatal("missing program file: the command line has no first word (index 1 is past its end)");
+  std::string path = argv[1];
+  bool showResult = argc > 2;
+  std::string program = readProgram(path);
+  Terminal::writeLine("Programul:" + path);
+  Terminal::writeLine(program);
+
+  ModRun::ResultLine result = ModRun::runpcommand(program, showResult);
+  if (showResult) {
+    result.write();
+  } else {
+    Terminal::writeLine("");
+  }
+  Terminal::writeLine("");
+  for (const char* line : kClosing) Terminal::writeLine(line);
+  Terminal::current().flush();
+  // What the run built is left for the process's end to reclaim.
+  std::exit(0);
+}
+
+}  // namespace Main

@@ -1,0 +1,25 @@
+// A guard against running out of C++ stack. Nesting in the program text recurses
+// in the parser and in the run; past the depth the stack allows, the process
+// ends with a fatal report instead of overflowing.
+#pragma once
+
+#include <cstddef>
+
+namespace StackDepth {
+
+// Sets the lowest stack address that recursion may reach.
+void setLimit(const char* lowest);
+
+// The current limit, or nullptr when none is set.
+const char* limit();
+
+[[noreturn]] void tooDeep();
+
+// Checks the calling frame against the limit.
+inline void check() {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  const char* lowest = limit();
+  if (lowest != nullptr && here < lowest) tooDeep();
+}
+
+}  // namespace StackDepth

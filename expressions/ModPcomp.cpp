@@ -1,0 +1,76 @@
+#include "ModPcomp.hpp"
+
+#include "ModPexpr3.hpp"
+
+namespace ModPcomp {
+
+using namespace parsing;
+using namespace ModEnvironment;
+
+namespace {
+
+Eval compare(IntOp op, const char* typeError, Eval left, Eval right) {
+  return computation([op, typeError, left = std::move(left), right = std::move(right)](Context& context, Value& out) {
+    Value x, y;
+    if (!run(left, context, x) || !run(right, context, y)) return false;
+    auto* i = std::get_if<IntVal>(&x);
+    if (i == nullptr) return raise(context, typeError);
+    auto* j = std::get_if<IntVal>(&y);
+    if (j == nullptr) return raise(context, typeError);
+    out = makeInt(Int::binary(op, i->integer, j->integer));
+    return true;
+  });
+}
+
+}  // namespace
+
+Eval cmpeq(Eval l, Eval r) { return compare(IntOp::Eq, "type error in ==", std::move(l), std::move(r)); }
+Eval cmpne(Eval l, Eval r) { return compare(IntOp::Ne, "type error in !=", std::move(l), std::move(r)); }
+Eval cmpgt(Eval l, Eval r) { return compare(IntOp::Gt, "type error in >", std::move(l), std::move(r)); }
+Eval cmpge(Eval l, Eval r) { return compare(IntOp::Ge, "type error in >=", std::move(l), std::move(r)); }
+Eval cmplt(Eval l, Eval r) { return compare(IntOp::Lt, "type error in <", std::move(l), std::move(r)); }
+Eval cmple(Eval l, Eval r) { return compare(IntOp::Le, "type error in <=", std::move(l), std::move(r)); }
+
+// relop = try("!=") blanks | ">" ("=" | nothing) blanks | "<" ("=" | nothing) blanks
+//       | "==" blanks | "#" blanks
+Parser<Binary> relop() {
+  auto orEqual = [](const char* first, Binary strict, Binary orEq) {
+    return sequence<Binary>([first = literal(first), eq = optional(yielding(literal("="), orEq), strict),
+                             skip = blanks()](Seq& s) {
+      s(first);
+      Binary f = s(eq);
+      s(skip);
+      return f;
+    });
+  };
+  static const Parser<Binary> p = choice({
+      yielding(token(try_(literal("!="))), &cmpne),
+      orEqual(">", &cmpgt, &cmpge),
+      orEqual("<", &cmplt, &cmple),
+      yielding(token(literal("==")), &cmpeq),
+      yielding(token(literal("#")), &cmpne),
+  });
+  return p;
+}
+
+// comparison = try(expr blanks relop blanks expr blanks) | expr
+ConstructParser pcomp() {
+  static const ConstructParser p = [] {
+    ConstructParser expr = ModPexpr3::parser();
+    auto comparison = try_(sequence<Eval>([expr, op = relop(), skip = blanks()](Seq& s) {
+      Eval left = s(expr);
+      s(skip);
+      Binary f = s(op);
+      s(skip);
+      Eval right = s(expr);
+      s(skip);
+      if (s.failed()) return Eval();
+      return f(std::move(left), std::move(right));
+    }));
+    // Remembered: "!" and the logical factor try the comparison twice at one place.
+    return memo(choice({comparison, expr}));
+  }();
+  return p;
+}
+
+}  // namespace ModPcomp

@@ -1,0 +1,18 @@
+// Variable names: a letter, then letters, digits and '_'.
+#pragma once
+
+#include "Parser.hpp"
+
+#include <string>
+
+namespace ModPdeclnume {
+
+extern const char* const kNameLabel;
+
+// letter { alphaNum | '_' }, labelled; skips no blanks.
+parsing::Parser<std::string> pdeclnume();
+
+// The characters a name may hold after its first letter.
+parsing::Parser<char> nameChar();
+
+}  // namespace ModPdeclnume

@@ -1,0 +1,38 @@
+#include "ModPvarindex.hpp"
+
+#include "ModPdeclnume.hpp"
+
+namespace ModPvarindex {
+
+using namespace parsing;
+using namespace ModEnvironment;
+
+Eval varindex(std::string name, Eval index) {
+  return computation([name = std::move(name), index = std::move(index)](Context& context, Value& out) {
+    Value at;
+    if (!run(index, context, at)) return false;
+    const Value* found = tack(context, Key::element(name, std::move(at)));
+    if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);
+    out = *found;
+    return true;
+  });
+}
+
+// element = try(name blanks "[" blanks) P blanks "]" blanks
+ConstructParser pvarindex(ConstructParser P) {
+  auto opening = try_(token(sequence<std::string>([name = token(ModPdeclnume::pdeclnume()), bracket = character('[')](Seq& s) {
+    std::string n = s(name);
+    s(bracket);
+    return n;
+  })));
+  return sequence<Eval>([opening, P, closing = token(character(']')), skip = blanks()](Seq& s) {
+    std::string name = s(opening);
+    Eval index = s(P);
+    s(skip);
+    s(closing);
+    if (s.failed()) return Eval();
+    return varindex(std::move(name), std::move(index));
+  });
+}
+
+}  // namespace ModPvarindex

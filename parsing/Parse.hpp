@@ -1,0 +1,35 @@
+// The whole-text parse: a parser applied to a text from line 1, column 1.
+#pragma once
+
+#include "Parser.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace parsing {
+
+template <class T>
+struct ParseOutcome {
+  std::optional<T> value;  // the result of a success
+  std::string error;       // the syntax-error text of a failure
+};
+
+// The parse succeeds wherever the parser stops; no end of the text is required.
+// A failure is parsed again with error records to word the syntax error: the
+// records never change what is accepted.
+template <class T>
+ParseOutcome<T> parseText(const Parser<T>& parser, std::string_view text) {
+  State start;
+  {
+    Input fast(text, false);
+    Reply<T> r = parser(fast, start);
+    if (r.ok) return ParseOutcome<T>{std::move(r.value), {}};
+  }
+  Input recording(text, true);
+  Reply<T> r = parser(recording, start);
+  if (r.ok) return ParseOutcome<T>{std::move(r.value), {}};  // cannot differ; kept for safety
+  return ParseOutcome<T>{std::nullopt, syntaxErrorText(r.error, start)};
+}
+
+}  // namespace parsing

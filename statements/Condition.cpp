@@ -1,0 +1,19 @@
+#include "Condition.hpp"
+
+namespace Condition {
+
+using namespace ModEnvironment;
+
+bool test(const Eval& condition, Context& context, Test& result) {
+  Value v;
+  if (!run(condition, context, v)) return false;
+  auto* i = std::get_if<IntVal>(&v);
+  if (i == nullptr) {
+    result = Test::NotAnInteger;
+  } else {
+    result = i->integer.sign() == 0 ? Test::False : Test::True;
+  }
+  return true;
+}
+
+}  // namespace Condition

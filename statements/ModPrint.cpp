@@ -1,0 +1,7 @@
+#include "ModPrint.hpp"
+
+namespace ModPrint {
+
+const char* const myprint = "scrie";
+
+}  // namespace ModPrint

@@ -1,0 +1,302 @@
+#include "DeferredInt.hpp"
+
+#include "Fatal.hpp"
+
+#include <vector>
+
+namespace ModEnvironment {
+
+struct Cell {
+  std::uint32_t refs = 1;
+  IntOp op = IntOp::Add;
+  bool computed = false;
+  mpz_class value;                    // the result, once computed
+  Int a, b;                           // operands, while pending
+  std::unique_ptr<IntSource> source;  // for IntOp::Source, while pending
+};
+
+namespace {
+
+// Small integers are held inline, shifted left by one with the low bit set; they
+// must fit in 63 bits.
+constexpr std::int64_t kSmallMin = -(std::int64_t{1} << 61);
+constexpr std::int64_t kSmallMax = (std::int64_t{1} << 61) - 1;
+
+bool fitsSmall(std::int64_t v) { return v >= kSmallMin && v <= kSmallMax; }
+
+// Releasing the last holder of a long chain of cells must not recurse along it:
+// cells whose count drops to zero are queued and destroyed one after another.
+std::vector<Cell*> doomed;
+bool draining = false;
+
+void release(Cell* c) {
+  if (--c->refs != 0) return;
+  doomed.push_back(c);
+  if (draining) return;
+  draining = true;
+  while (!doomed.empty()) {
+    Cell* d = doomed.back();
+    doomed.pop_back();
+    // Dropping the operands queues them instead of recursing.
+    d->a = Int();
+    d->b = Int();
+    delete d;
+  }
+  draining = false;
+}
+
+void checkSize([[maybe_unused]] const mpz_class& v) {
+#ifdef QUILO_FUZZ_LIMITS
+  if (mpz_sizeinbase(v.get_mpz_t(), 2) > (1u << 16)) Fatal::fatal("integer too large for the fuzz build");
+#endif
+}
+
+// Floor division and its remainder. gmpxx's / and % truncate toward zero, which
+// gives the wrong answer for operands of different signs.
+void floorDivide(IntOp op, const mpz_class& i, const mpz_class& j, mpz_class& out) {
+  if (op == IntOp::Div) {
+    mpz_fdiv_q(out.get_mpz_t(), i.get_mpz_t(), j.get_mpz_t());
+  } else {
+    mpz_fdiv_r(out.get_mpz_t(), i.get_mpz_t(), j.get_mpz_t());
+  }
+}
+
+bool relation(IntOp op, int cmp) {
+  switch (op) {
+    case IntOp::Eq: return cmp == 0;
+    case IntOp::Ne: return cmp != 0;
+    case IntOp::Gt: return cmp > 0;
+    case IntOp::Ge: return cmp >= 0;
+    case IntOp::Lt: return cmp < 0;
+    case IntOp::Le: return cmp <= 0;
+    default: return false;
+  }
+}
+
+// The operation on two computed integers, the divisor known to be non-zero.
+void computeBig(IntOp op, const mpz_class& i, const mpz_class& j, mpz_class& out) {
+  switch (op) {
+    case IntOp::Add: out = i + j; break;
+    case IntOp::Sub: out = i - j; break;
+    case IntOp::Mul: out = i * j; break;
+    case IntOp::Div:
+    case IntOp::Mod: floorDivide(op, i, j, out); break;
+    case IntOp::Not: out = (sgn(i) == 0) ? 1 : 0; break;
+    default: out = relation(op, cmp(i, j)) ? 1 : 0; break;
+  }
+  checkSize(out);
+}
+
+// The operation on two small integers, when the result is small too.
+bool computeSmall(IntOp op, std::int64_t i, std::int64_t j, std::int64_t& out) {
+  switch (op) {
+    case IntOp::Add: out = i + j; break;
+    case IntOp::Sub: out = i - j; break;
+    case IntOp::Mul:
+      if (__builtin_mul_overflow(i, j, &out)) return false;
+      break;
+    case IntOp::Div:
+    case IntOp::Mod: {
+      std::int64_t q = i / j;
+      std::int64_t r = i % j;
+      if (r != 0 && ((r < 0) != (j < 0))) {
+        q -= 1;
+        r += j;
+      }
+      out = (op == IntOp::Div) ? q : r;
+      break;
+    }
+    case IntOp::Not: out = (i == 0) ? 1 : 0; break;
+    default: out = relation(op, (i > j) - (i < j)) ? 1 : 0; break;
+  }
+  return fitsSmall(out);
+}
+
+}  // namespace
+
+Int::Int(Cell* cell) noexcept : bits_(reinterpret_cast<std::uintptr_t>(cell)) {}
+
+Int Int::fromSmall(std::int64_t v) {
+  if (fitsSmall(v)) {
+    Int r;
+    r.bits_ = (static_cast<std::uintptr_t>(v) << 1) | 1;
+    return r;
+  }
+  return Int(mpz_class(static_cast<long>(v)));
+}
+
+Int::Int(const mpz_class& v) : Int(mpz_class(v)) {}
+
+Int::Int(mpz_class&& v) : bits_(1) {
+  if (mpz_fits_slong_p(v.get_mpz_t())) {
+    long s = mpz_get_si(v.get_mpz_t());
+    if (fitsSmall(s)) {
+      bits_ = (static_cast<std::uintptr_t>(s) << 1) | 1;
+      return;
+    }
+  }
+  Cell* c = new Cell;
+  c->computed = true;
+  c->value = std::move(v);
+  bits_ = reinterpret_cast<std::uintptr_t>(c);
+}
+
+Int Int::deferred(std::unique_ptr<IntSource> source) {
+  Cell* c = new Cell;
+  c->op = IntOp::Source;
+  c->source = std::move(source);
+  return Int(c);
+}
+
+Int::Int(const Int& other) noexcept : bits_(other.bits_) {
+  if (!isSmall()) ++cell()->refs;
+}
+
+Int& Int::operator=(const Int& other) noexcept {
+  if (!other.isSmall()) ++other.cell()->refs;
+  if (!isSmall()) release(cell());
+  bits_ = other.bits_;
+  return *this;
+}
+
+Int& Int::operator=(Int&& other) noexcept {
+  if (this != &other) {
+    std::uintptr_t old = bits_;
+    bits_ = other.bits_;
+    other.bits_ = 1;
+    if ((old & 1) == 0) release(reinterpret_cast<Cell*>(old));
+  }
+  return *this;
+}
+
+Int::~Int() {
+  if (!isSmall()) release(cell());
+}
+
+bool Int::known() const { return isSmall() || cell()->computed; }
+
+// Computes pending cells with an explicit stack, so that a chain of millions of
+// pending operations does not recurse on the C++ stack.
+class Forcing {
+ public:
+  static void run(Cell* root) {
+    std::vector<Cell*>& stack = stack_;
+    stack.clear();
+    stack.push_back(root);
+    while (!stack.empty()) {
+      Cell* c = stack.back();
+      if (c->computed) {
+        stack.pop_back();
+        continue;
+      }
+      if (c->op == IntOp::Source) {
+        c->source->compute(c->value);
+        checkSize(c->value);
+        c->source.reset();
+        c->computed = true;
+        stack.pop_back();
+        continue;
+      }
+      // The operands in the order the operation needs them: the divisor first,
+      // so that a zero divisor spares the dividend.
+      bool divides = c->op == IntOp::Div || c->op == IntOp::Mod;
+      const Int& first = divides ? c->b : c->a;
+      if (!first.known()) {
+        stack.push_back(first.cell());
+        continue;
+      }
+      if (divides && first.sign() == 0) Fatal::fatal("divide by zero");
+      if (c->op != IntOp::Not) {
+        const Int& second = divides ? c->a : c->b;
+        if (!second.known()) {
+          stack.push_back(second.cell());
+          continue;
+        }
+      }
+      mpz_class i, j;
+      c->a.toMpz(i);
+      if (c->op != IntOp::Not) c->b.toMpz(j);
+      computeBig(c->op, i, j, c->value);
+      c->computed = true;
+      c->a = Int();
+      c->b = Int();
+      stack.pop_back();
+    }
+  }
+
+ private:
+  static std::vector<Cell*> stack_;
+};
+
+std::vector<Cell*> Forcing::stack_;
+
+void Int::force() const {
+  if (!known()) Forcing::run(cell());
+}
+
+int Int::sign() const {
+  force();
+  if (isSmall()) return (small() > 0) - (small() < 0);
+  return sgn(cell()->value);
+}
+
+bool Int::isOne() const {
+  force();
+  if (isSmall()) return small() == 1;
+  return cell()->value == 1;
+}
+
+std::string Int::decimal() const {
+  force();
+  if (isSmall()) return std::to_string(small());
+  return cell()->value.get_str(10);
+}
+
+void Int::toMpz(mpz_class& out) const {
+  force();
+  if (isSmall()) {
+    out = static_cast<long>(small());
+  } else {
+    out = cell()->value;
+  }
+}
+
+bool Int::smallValue(std::int64_t& out) const {
+  if (isSmall()) {
+    out = small();
+    return true;
+  }
+  if (!cell()->computed || !mpz_fits_slong_p(cell()->value.get_mpz_t())) return false;
+  out = mpz_get_si(cell()->value.get_mpz_t());
+  return fitsSmall(out);
+}
+
+Int Int::binary(IntOp op, const Int& a, const Int& b) {
+  if (a.known() && b.known()) {
+    bool divides = op == IntOp::Div || op == IntOp::Mod;
+    if (!(divides && b.sign() == 0)) {
+      std::int64_t i = 0, j = 0, r = 0;
+      if (a.smallValue(i) && b.smallValue(j) && computeSmall(op, i, j, r)) return fromSmall(r);
+      mpz_class x, y, out;
+      a.toMpz(x);
+      b.toMpz(y);
+      computeBig(op, x, y, out);
+      return Int(std::move(out));
+    }
+  }
+  Cell* c = new Cell;
+  c->op = op;
+  c->a = a;
+  c->b = b;
+  return Int(c);
+}
+
+Int Int::negation(const Int& a) {
+  if (a.known()) return fromSmall(a.sign() == 0 ? 1 : 0);
+  Cell* c = new Cell;
+  c->op = IntOp::Not;
+  c->a = a;
+  return Int(c);
+}
+
+}  // namespace ModEnvironment

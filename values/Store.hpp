@@ -1,0 +1,109 @@
+// The variable store: an ordered map from keys to values whose key comparison
+// asks for characters one at a time, and whose changes wait for the next
+// consultation when performing them early could be told apart.
+#pragma once
+
+#include "Value.hpp"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ModEnvironment {
+
+// A store key: a variable name, or an element key, the name followed directly by
+// showValue of the index. The index part is produced only when a comparison
+// reaches it or the key is displayed; a key is shared by the store and the log.
+class Key {
+ public:
+  // Appends the display of an index value.
+  using Display = void (*)(std::string& out, const Value& index);
+
+  static std::shared_ptr<Key> plain(std::string name);
+  static std::shared_ptr<Key> element(std::string name, Value index, Display display = appendShowValue);
+
+  // The character code at position i, or -1 past the end. Reaching the index
+  // part produces it, which needs the index integer.
+  int at(size_t i);
+  // True while the index part has not been produced.
+  bool pending() const { return index_.has_value() && !produced_; }
+  // The whole key, producing the index part.
+  const std::string& text();
+  std::string_view name() const { return std::string_view(text_).substr(0, nameLength_); }
+  // The index value of an element key, nullptr for a plain key.
+  const Value* index() const { return index_ ? &*index_ : nullptr; }
+
+ private:
+  Key(std::string name, std::optional<Value> index, Display display);
+  void produce();
+
+  std::string text_;  // the name, then the index display once produced
+  size_t nameLength_;
+  std::optional<Value> index_;
+  Display display_;
+  bool produced_ = false;
+};
+
+using KeyRef = std::shared_ptr<Key>;
+
+// Compares character by character; at each position the first key's character
+// is produced before the second's. Negative, zero or positive.
+int compareKeys(Key& sought, Key& stored);
+
+class Store {
+ public:
+  Store() = default;
+  Store(Store&& other) noexcept;
+  Store& operator=(Store&& other) noexcept;
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+  ~Store();
+
+  // Records the change of the entry under key to value (a pending store change).
+  void change(KeyRef key, Value value);
+  // A store consultation: performs every pending change, oldest first.
+  void consult();
+  // Inserts or replaces at once (the map operation itself).
+  void update(KeyRef key, Value value);
+  // The value under key, nullptr when absent; the map operation itself.
+  const Value* locate(Key& key) const;
+
+  bool empty() const { return root_ == nullptr && pending_.empty(); }
+
+  // Visits the entries in key order (call consult first for the current state).
+  template <class F>
+  void forEach(F visit) const {
+    std::vector<const Node*> path;
+    const Node* n = root_;
+    while (n != nullptr || !path.empty()) {
+      while (n != nullptr) {
+        path.push_back(n);
+        n = n->left;
+      }
+      n = path.back();
+      path.pop_back();
+      visit(*n->key, n->value);
+      n = n->right;
+    }
+  }
+
+ private:
+  struct Node {
+    KeyRef key;
+    Value value;
+    Node* left = nullptr;
+    Node* right = nullptr;
+    int height = 1;
+  };
+  static Node* insert(Node* n, KeyRef& key, Value& value, bool& added);
+  static void destroy(Node* n);
+  bool hasPendingKeys();
+
+  Node* root_ = nullptr;
+  std::deque<std::pair<KeyRef, Value>> pending_;
+  std::vector<KeyRef> pendingKeys_;  // stored keys whose index part is pending
+};
+
+}  // namespace ModEnvironment
