@@ -59,12 +59,9 @@ const Value* locate(const Store& map, Key& key) { return map.locate(key); }
 
 void update(std::pair<KeyRef, Value> entry, Store& map) { map.update(std::move(entry.first), std::move(entry.second)); }
 
-const Value* tack(Context& context, const KeyRef& key) {
-  context.store.consult();
-  return locate(context.store, *key);
-}
+const Value* tack(Context& context, const KeyRef& key) { return context.store.lookup(*key); }
 
-void tick(Context& context, KeyRef key, Value value) { context.store.change(std::move(key), std::move(value)); }
+void tick(Context& context, const KeyRef& key, Value value) { context.store.change(key, std::move(value)); }
 
 RunResult runEvalIO(Env env, Store store, const Eval& computation, bool keepLog) {
   Context context{std::move(env), std::move(store), Log(keepLog), {}};

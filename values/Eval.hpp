@@ -114,7 +114,7 @@ void update(std::pair<KeyRef, Value> entry, Store& map);
 const Value* tack(Context& context, const KeyRef& key);
 
 // Records tick(update(key, value)): a pending store change.
-void tick(Context& context, KeyRef key, Value value);
+void tick(Context& context, const KeyRef& key, Value value);
 
 // The outcome of a run: the error message or the value, the log and the store.
 struct RunResult {

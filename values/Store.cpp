@@ -46,14 +46,25 @@ int compareKeys(Key& sought, Key& stored) {
   }
 }
 
+std::uint64_t Store::nextId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+// A store moves with its identity, so the entries keys remember stay theirs; the
+// emptied store gets a new one.
 Store::Store(Store&& other) noexcept
-    : root_(other.root_), pending_(std::move(other.pending_)), pendingKeys_(std::move(other.pendingKeys_)) {
+    : id_(other.id_), root_(other.root_), pending_(std::move(other.pending_)),
+      pendingKeys_(std::move(other.pendingKeys_)) {
   other.root_ = nullptr;
+  other.id_ = nextId();
 }
 
 Store& Store::operator=(Store&& other) noexcept {
   if (this != &other) {
     destroy(root_);
+    id_ = other.id_;
+    other.id_ = nextId();
     root_ = other.root_;
     other.root_ = nullptr;
     pending_ = std::move(other.pending_);
@@ -77,14 +88,29 @@ bool Store::hasPendingKeys() {
   return !pendingKeys_.empty();
 }
 
-void Store::change(KeyRef key, Value value) {
+void Store::change(const KeyRef& key, Value value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
-  if (pending_.empty() && !key->pending() && !hasPendingKeys()) {
-    update(std::move(key), std::move(value));
+  if (!key->pending() && quiet()) {
+    if (Node* n = cached(*key)) {
+      n->value = std::move(value);
+      return;
+    }
+    remember(*key, insertNode(key, std::move(value)));
     return;
   }
-  pending_.emplace_back(std::move(key), std::move(value));
+  pending_.emplace_back(key, std::move(value));
+}
+
+const Value* Store::lookup(Key& key) {
+  consult();
+  if (!key.pending() && quiet()) {
+    if (Node* n = cached(key)) return &n->value;
+    Node* n = locateNode(key);
+    if (n != nullptr) remember(key, n);
+    return n != nullptr ? &n->value : nullptr;
+  }
+  return locate(key);
 }
 
 void Store::consult() {
@@ -138,39 +164,50 @@ N* rebalance(N* n) {
 }
 }  // namespace
 
-Store::Node* Store::insert(Node* n, KeyRef& key, Value& value, bool& added) {
+Store::Node* Store::insert(Node* n, KeyRef& key, Value& value, bool& added, Node*& at) {
   if (n == nullptr) {
     added = true;
-    return new Node{std::move(key), std::move(value)};
+    at = new Node{std::move(key), std::move(value)};
+    return at;
   }
   int c = compareKeys(*key, *n->key);
   if (c == 0) {
     n->value = std::move(value);
+    at = n;
     return n;
   }
   if (c < 0) {
-    n->left = insert(n->left, key, value, added);
+    n->left = insert(n->left, key, value, added, at);
   } else {
-    n->right = insert(n->right, key, value, added);
+    n->right = insert(n->right, key, value, added, at);
   }
   return added ? rebalance(n) : n;
 }
 
-void Store::update(KeyRef key, Value value) {
+Store::Node* Store::insertNode(KeyRef key, Value value) {
   KeyRef kept = key;
   bool added = false;
-  root_ = insert(root_, key, value, added);
+  Node* at = nullptr;
+  root_ = insert(root_, key, value, added, at);
   if (added && kept->pending()) pendingKeys_.push_back(std::move(kept));
+  return at;
 }
 
-const Value* Store::locate(Key& key) const {
-  const Node* n = root_;
+void Store::update(KeyRef key, Value value) { insertNode(std::move(key), std::move(value)); }
+
+Store::Node* Store::locateNode(Key& key) const {
+  Node* n = root_;
   while (n != nullptr) {
     int c = compareKeys(key, *n->key);
-    if (c == 0) return &n->value;
+    if (c == 0) return n;
     n = c < 0 ? n->left : n->right;
   }
   return nullptr;
+}
+
+const Value* Store::locate(Key& key) const {
+  const Node* n = locateNode(key);
+  return n != nullptr ? &n->value : nullptr;
 }
 
 }  // namespace ModEnvironment

@@ -5,6 +5,7 @@
 
 #include "Value.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -44,6 +45,12 @@ class Key {
   std::optional<Value> index_;
   Display display_;
   bool produced_ = false;
+
+  // The store entry this key was last found at: entries never move or go away,
+  // so it stays valid for that store.
+  friend class Store;
+  std::uint64_t cachedStore_ = 0;
+  void* cachedNode_ = nullptr;
 };
 
 using KeyRef = std::shared_ptr<Key>;
@@ -62,7 +69,10 @@ class Store {
   ~Store();
 
   // Records the change of the entry under key to value (a pending store change).
-  void change(KeyRef key, Value value);
+  void change(const KeyRef& key, Value value);
+  // A consultation and lookup: the value under key after the pending changes,
+  // nullptr when absent.
+  const Value* lookup(Key& key);
   // A store consultation: performs every pending change, oldest first.
   void consult();
   // Inserts or replaces at once (the map operation itself).
@@ -97,10 +107,24 @@ class Store {
     Node* right = nullptr;
     int height = 1;
   };
-  static Node* insert(Node* n, KeyRef& key, Value& value, bool& added);
+  static Node* insert(Node* n, KeyRef& key, Value& value, bool& added, Node*& at);
   static void destroy(Node* n);
   bool hasPendingKeys();
+  // True when no change is pending and no stored key has a pending index part:
+  // then comparisons have no effect and a cached entry is as good as a search.
+  bool quiet() { return pending_.empty() && !hasPendingKeys(); }
+  Node* insertNode(KeyRef key, Value value);
+  Node* locateNode(Key& key) const;
+  Node* cached(const Key& key) const {
+    return key.cachedStore_ == id_ ? static_cast<Node*>(key.cachedNode_) : nullptr;
+  }
+  void remember(Key& key, Node* n) const {
+    key.cachedStore_ = id_;
+    key.cachedNode_ = n;
+  }
 
+  std::uint64_t id_ = nextId();
+  static std::uint64_t nextId();
   Node* root_ = nullptr;
   std::deque<std::pair<KeyRef, Value>> pending_;
   std::vector<KeyRef> pendingKeys_;  // stored keys whose index part is pending

@@ -1,0 +1,9 @@
+{
+  citeste n;
+  fie s = 0;
+  pentru (fie i = 0; i < n; fie i = i + 1) {
+    citeste x;
+    fie s = s + x
+  };
+  scrie s
+}

@@ -1,0 +1,5 @@
+n = int(input())
+s = 0
+for i in range(n):
+    s = s + i
+print(s)
