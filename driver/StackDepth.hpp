@@ -11,7 +11,8 @@ namespace StackDepth {
 void setLimit(const char* lowest);
 
 // The current limit, or nullptr when none is set.
-const char* limit();
+inline const char* lowestAllowed = nullptr;
+inline const char* limit() { return lowestAllowed; }
 
 [[noreturn]] void tooDeep();
 

@@ -17,19 +17,20 @@ struct Cell {
 
 namespace {
 
-// Small integers are held inline, shifted left by one with the low bit set; they
-// must fit in 63 bits.
-constexpr std::int64_t kSmallMin = -(std::int64_t{1} << 61);
-constexpr std::int64_t kSmallMax = (std::int64_t{1} << 61) - 1;
-
-bool fitsSmall(std::int64_t v) { return v >= kSmallMin && v <= kSmallMax; }
+bool fitsSmall(std::int64_t v) { return v >= Int::kSmallMin && v <= Int::kSmallMax; }
 
 // Releasing the last holder of a long chain of cells must not recurse along it:
 // cells whose count drops to zero are queued and destroyed one after another.
 std::vector<Cell*> doomed;
 bool draining = false;
 
-void release(Cell* c) {
+}  // namespace
+
+bool Int::cellComputed(const Cell* c) { return c->computed; }
+
+void Int::retain(Cell* c) { ++c->refs; }
+
+void Int::release(Cell* c) {
   if (--c->refs != 0) return;
   doomed.push_back(c);
   if (draining) return;
@@ -44,6 +45,8 @@ void release(Cell* c) {
   }
   draining = false;
 }
+
+namespace {
 
 void checkSize([[maybe_unused]] const mpz_class& v) {
 #ifdef QUILO_FUZZ_LIMITS
@@ -116,14 +119,7 @@ bool computeSmall(IntOp op, std::int64_t i, std::int64_t j, std::int64_t& out) {
 
 Int::Int(Cell* cell) noexcept : bits_(reinterpret_cast<std::uintptr_t>(cell)) {}
 
-Int Int::fromSmall(std::int64_t v) {
-  if (fitsSmall(v)) {
-    Int r;
-    r.bits_ = (static_cast<std::uintptr_t>(v) << 1) | 1;
-    return r;
-  }
-  return Int(mpz_class(static_cast<long>(v)));
-}
+Int Int::big(std::int64_t v) { return Int(mpz_class(static_cast<long>(v))); }
 
 Int::Int(const mpz_class& v) : Int(mpz_class(v)) {}
 
@@ -148,32 +144,6 @@ Int Int::deferred(std::unique_ptr<IntSource> source) {
   return Int(c);
 }
 
-Int::Int(const Int& other) noexcept : bits_(other.bits_) {
-  if (!isSmall()) ++cell()->refs;
-}
-
-Int& Int::operator=(const Int& other) noexcept {
-  if (!other.isSmall()) ++other.cell()->refs;
-  if (!isSmall()) release(cell());
-  bits_ = other.bits_;
-  return *this;
-}
-
-Int& Int::operator=(Int&& other) noexcept {
-  if (this != &other) {
-    std::uintptr_t old = bits_;
-    bits_ = other.bits_;
-    other.bits_ = 1;
-    if ((old & 1) == 0) release(reinterpret_cast<Cell*>(old));
-  }
-  return *this;
-}
-
-Int::~Int() {
-  if (!isSmall()) release(cell());
-}
-
-bool Int::known() const { return isSmall() || cell()->computed; }
 
 // Computes pending cells with an explicit stack, so that a chain of millions of
 // pending operations does not recurse on the C++ stack.
@@ -271,7 +241,7 @@ bool Int::smallValue(std::int64_t& out) const {
   return fitsSmall(out);
 }
 
-Int Int::binary(IntOp op, const Int& a, const Int& b) {
+Int Int::general(IntOp op, const Int& a, const Int& b) {
   if (a.known() && b.known()) {
     bool divides = op == IntOp::Div || op == IntOp::Mod;
     if (!(divides && b.sign() == 0)) {

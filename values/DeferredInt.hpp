@@ -37,21 +37,45 @@ struct Cell;
 
 class Int {
  public:
+  // Small integers are held inline, shifted left by one with the low bit set.
+  static constexpr std::int64_t kSmallMin = -(std::int64_t{1} << 61);
+  static constexpr std::int64_t kSmallMax = (std::int64_t{1} << 61) - 1;
+
   Int() noexcept : bits_(1) {}  // 0
-  static Int fromSmall(std::int64_t v);
+  static Int fromSmall(std::int64_t v) {
+    if (v >= kSmallMin && v <= kSmallMax) return Int(static_cast<std::uintptr_t>((static_cast<std::uint64_t>(v) << 1) | 1));
+    return big(v);
+  }
   explicit Int(const mpz_class& v);
   explicit Int(mpz_class&& v);
   // A pending integer computed by the source when first needed.
   static Int deferred(std::unique_ptr<IntSource> source);
 
-  Int(const Int& other) noexcept;
+  Int(const Int& other) noexcept : bits_(other.bits_) {
+    if (!isSmall()) retain(cell());
+  }
   Int(Int&& other) noexcept : bits_(other.bits_) { other.bits_ = 1; }
-  Int& operator=(const Int& other) noexcept;
-  Int& operator=(Int&& other) noexcept;
-  ~Int();
+  Int& operator=(const Int& other) noexcept {
+    if (!other.isSmall()) retain(other.cell());
+    std::uintptr_t old = bits_;
+    bits_ = other.bits_;
+    if ((old & 1) == 0) release(reinterpret_cast<Cell*>(old));
+    return *this;
+  }
+  Int& operator=(Int&& other) noexcept {
+    if (this == &other) return *this;
+    std::uintptr_t old = bits_;
+    bits_ = other.bits_;
+    other.bits_ = 1;
+    if ((old & 1) == 0) release(reinterpret_cast<Cell*>(old));
+    return *this;
+  }
+  ~Int() {
+    if (!isSmall()) release(cell());
+  }
 
   // True when the integer is computed.
-  bool known() const;
+  bool known() const { return isSmall() || cellComputed(cell()); }
   // Computes the integer if it is pending. A failing computation ends the process.
   void force() const;
 
@@ -65,13 +89,37 @@ class Int {
 
   // Operations: computed at once when both operands are known and the operation
   // cannot fail, otherwise pending. The result of a comparison or Not is 0 or 1.
-  static Int binary(IntOp op, const Int& a, const Int& b);
+  static Int binary(IntOp op, const Int& a, const Int& b) {
+    // The common case, two small integers added, subtracted or compared, stays inline.
+    if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
+      std::int64_t i = a.small(), j = b.small();
+      switch (op) {
+        case IntOp::Add: return fromSmall(i + j);
+        case IntOp::Sub: return fromSmall(i - j);
+        case IntOp::Eq: return bit(i == j);
+        case IntOp::Ne: return bit(i != j);
+        case IntOp::Gt: return bit(i > j);
+        case IntOp::Ge: return bit(i >= j);
+        case IntOp::Lt: return bit(i < j);
+        case IntOp::Le: return bit(i <= j);
+        default: break;
+      }
+    }
+    return general(op, a, b);
+  }
   static Int negation(const Int& a);
 
  private:
   friend struct Cell;
   friend class Forcing;
   explicit Int(Cell* cell) noexcept;
+  explicit Int(std::uintptr_t bits) noexcept : bits_(bits) {}
+  static Int bit(bool b) { return Int(static_cast<std::uintptr_t>(b ? 3 : 1)); }
+  static Int big(std::int64_t v);
+  static Int general(IntOp op, const Int& a, const Int& b);
+  static void retain(Cell* c);
+  static void release(Cell* c);
+  static bool cellComputed(const Cell* c);
   bool isSmall() const { return (bits_ & 1) != 0; }
   std::int64_t small() const { return static_cast<std::int64_t>(bits_) >> 1; }
   Cell* cell() const { return reinterpret_cast<Cell*>(bits_); }

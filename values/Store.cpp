@@ -102,7 +102,7 @@ void Store::change(const KeyRef& key, Value value) {
   pending_.emplace_back(key, std::move(value));
 }
 
-const Value* Store::lookup(Key& key) {
+const Value* Store::search(Key& key) {
   consult();
   if (!key.pending() && quiet()) {
     if (Node* n = cached(key)) return &n->value;

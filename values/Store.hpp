@@ -72,7 +72,13 @@ class Store {
   void change(const KeyRef& key, Value value);
   // A consultation and lookup: the value under key after the pending changes,
   // nullptr when absent.
-  const Value* lookup(Key& key);
+  const Value* lookup(Key& key) {
+    // The common case, a known key at the entry it was found at before.
+    if (pending_.empty() && pendingKeys_.empty() && !key.pending()) {
+      if (Node* n = cached(key)) return &n->value;
+    }
+    return search(key);
+  }
   // A store consultation: performs every pending change, oldest first.
   void consult();
   // Inserts or replaces at once (the map operation itself).
@@ -114,6 +120,7 @@ class Store {
   // then comparisons have no effect and a cached entry is as good as a search.
   bool quiet() { return pending_.empty() && !hasPendingKeys(); }
   Node* insertNode(KeyRef key, Value value);
+  const Value* search(Key& key);
   Node* locateNode(Key& key) const;
   Node* cached(const Key& key) const {
     return key.cachedStore_ == id_ ? static_cast<Node*>(key.cachedNode_) : nullptr;

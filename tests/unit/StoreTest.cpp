@@ -1,1 +1,276 @@
+// The variable store and running computations: key order, element keys,
+// pending store changes and when an element key's index integer is computed.
+#include "ModEnvironment.hpp"
+
+#include "Fatal.hpp"
+
 #include <gtest/gtest.h>
+
+#include <gmpxx.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace ModEnvironment;
+
+namespace {
+
+class CountingSource final : public IntSource {
+ public:
+  CountingSource(long value, std::shared_ptr<int> calls) : value_(value), calls_(std::move(calls)) {}
+  void compute(mpz_class& out) const override {
+    ++*calls_;
+    out = value_;
+  }
+
+ private:
+  long value_;
+  std::shared_ptr<int> calls_;
+};
+
+class FailingSource final : public IntSource {
+ public:
+  explicit FailingSource(std::string message) : message_(std::move(message)) {}
+  void compute(mpz_class&) const override { Fatal::fatal(message_); }
+
+ private:
+  std::string message_;
+};
+
+Value num(long v) { return makeInt(Int::fromSmall(v)); }
+Value counted(long v, const std::shared_ptr<int>& calls) {
+  return makeInt(Int::deferred(std::make_unique<CountingSource>(v, calls)));
+}
+Value failing(const char* message) { return makeInt(Int::deferred(std::make_unique<FailingSource>(message))); }
+Value oneByZero() { return makeInt(Int::binary(IntOp::Div, Int::fromSmall(1), Int::fromSmall(0))); }
+
+KeyRef plain(const char* name) { return Key::plain(name); }
+KeyRef element(const char* name, Value index) { return Key::element(name, std::move(index)); }
+
+// The keys of the store in listing order, after its pending changes.
+std::vector<std::string> keysOf(Store& store) {
+  store.consult();
+  std::vector<std::string> keys;
+  store.forEach([&](Key& key, const Value&) { keys.push_back(key.text()); });
+  return keys;
+}
+
+std::string valueAt(Store& store, const KeyRef& key) {
+  store.consult();
+  const Value* v = locate(store, *key);
+  return v == nullptr ? "absent" : showValue(*v);
+}
+
+// Runs the steps in order; the first run-time error ends the sequence.
+Eval steps(std::vector<Eval> parts) {
+  return computation([parts = std::move(parts)](Context& context, Value& out) {
+    for (const auto& p : parts) {
+      if (!run(p, context, out)) return false;
+    }
+    return true;
+  });
+}
+
+// The store change of an assignment, without its log entry.
+Eval change(KeyRef key, Value value) {
+  return computation([key = std::move(key), value = std::move(value)](Context& context, Value& out) {
+    tick(context, key, value);
+    out = value;
+    return true;
+  });
+}
+
+// A lookup: yields the value found, or the text "absent".
+Eval lookup(KeyRef key) {
+  return computation([key = std::move(key)](Context& context, Value& out) {
+    const Value* v = tack(context, key);
+    out = v == nullptr ? makeStr("absent") : *v;
+    return true;
+  });
+}
+
+std::string outcome(const RunResult& r) { return r.failed ? "error " + r.error : showValue(r.value); }
+
+// ---------------------------------------------------------------------------
+// Keys
+
+TEST(StoreKeys, OrderedByCharacterCodes) {
+  Store store;
+  update({plain("b"), num(1)}, store);
+  update({element("a", num(10)), num(2)}, store);
+  update({plain("\xe9"), num(3)}, store);
+  update({element("a", num(2)), num(4)}, store);
+  update({plain("ab"), num(5)}, store);
+  update({plain("a_"), num(6)}, store);
+  update({element("a", makeInt(Int::binary(IntOp::Sub, Int::fromSmall(2), Int::fromSmall(3)))), num(7)}, store);
+  update({plain("B"), num(8)}, store);
+  update({plain("a"), num(9)}, store);
+  update({element("a", num(1)), num(10)}, store);
+  const std::vector<std::string> expected = {"B", "a", "a-1", "a1", "a10", "a2", "a_", "ab", "b", "\xe9"};
+  EXPECT_EQ(keysOf(store), expected);
+}
+
+TEST(StoreKeys, PendingIndicesListInTheSameOrder) {
+  auto calls = std::make_shared<int>(0);
+  Store store;
+  const long indices[] = {2, 10, -1, 1};
+  update({plain("b"), num(0)}, store);
+  for (long i : indices) update({element("a", counted(i, calls)), num(i)}, store);
+  update({plain("ab"), num(0)}, store);
+  update({plain("a"), num(0)}, store);
+  const std::vector<std::string> expected = {"a", "a-1", "a1", "a10", "a2", "ab", "b"};
+  EXPECT_EQ(keysOf(store), expected);
+  EXPECT_EQ(*calls, 4);
+}
+
+TEST(StoreKeys, ElementAndPlainVariableShareOneEntry) {
+  auto calls = std::make_shared<int>(0);
+  Store store;
+  update({element("a", num(3)), num(5)}, store);
+  EXPECT_EQ(valueAt(store, plain("a3")), "5");
+  update({plain("a3"), num(6)}, store);
+  EXPECT_EQ(valueAt(store, element("a", num(3))), "6");
+  update({element("a", counted(3, calls)), num(7)}, store);
+  EXPECT_EQ(valueAt(store, plain("a3")), "7");
+  EXPECT_EQ(keysOf(store), std::vector<std::string>{"a3"});
+  EXPECT_EQ(valueAt(store, element("a", num(4))), "absent");
+}
+
+TEST(StoreKeys, SoughtIndexIsNeededOnlyWhenAStoredKeyBeginsWithTheName) {
+  struct Case {
+    std::vector<const char*> stored;
+    bool needsIndex;
+    const char* found;
+  };
+  const std::vector<Case> cases = {
+      {{}, false, "absent"},
+      {{"b", "c", "d", "e", "f", "g", "A", "B"}, false, "absent"},
+      {{"b", "ab"}, true, "absent"},
+      {{"a"}, true, "absent"},
+      {{"c", "a7", "b"}, true, "\"a7\""},
+      {{"a-1", "a8"}, true, "absent"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.size());
+    auto calls = std::make_shared<int>(0);
+    Store store;
+    for (const char* k : c.stored) update({plain(k), makeStr(k)}, store);
+    const Value* v = locate(store, *element("a", counted(7, calls)));
+    EXPECT_EQ(*calls, c.needsIndex ? 1 : 0);
+    EXPECT_EQ(v == nullptr ? "absent" : showValue(*v), c.found);
+  }
+}
+
+TEST(StoreKeys, KeyDisplayProducesTheIndex) {
+  auto calls = std::make_shared<int>(0);
+  KeyRef key = element("v", counted(-12, calls));
+  EXPECT_TRUE(key->pending());
+  EXPECT_EQ(key->name(), "v");
+  EXPECT_EQ(*calls, 0);
+  EXPECT_EQ(key->text(), "v-12");
+  EXPECT_EQ(key->text(), "v-12");
+  EXPECT_EQ(*calls, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pending store changes: 5 stored under t[1/0], whose index integer fails when computed.
+
+Eval storeUnderFailingIndex() { return change(element("t", oneByZero()), num(5)); }
+
+TEST(PendingChanges, UnreachedFailingIndexFailsNothing) {
+  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), computation([](Context&, Value& out) {
+                                    out = num(7);
+                                    return true;
+                                  })}))),
+            "7");
+  // Comparing a with t stops at the first character.
+  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), lookup(plain("a"))}))), "\"absent\"");
+  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), change(plain("w"), num(1)), lookup(plain("w"))}))), "1");
+  // The element of q with a failing index, in an empty store.
+  EXPECT_EQ(outcome(runarb(lookup(element("q", oneByZero())))), "\"absent\"");
+}
+
+TEST(PendingChanges, ComparisonReachingTheFailingIndexEndsTheProcess) {
+  EXPECT_EXIT(runarb(steps({storeUnderFailingIndex(), lookup(element("t", num(2)))})), testing::ExitedWithCode(1),
+              "divide by zero");
+  EXPECT_EXIT(runarb(steps({storeUnderFailingIndex(), lookup(plain("t2"))})), testing::ExitedWithCode(1),
+              "divide by zero");
+  // Inserting t, when the lookup of t performs it, reaches the stored key's index.
+  EXPECT_EXIT(runarb(steps({storeUnderFailingIndex(), change(plain("t"), num(1)), lookup(plain("t"))})),
+              testing::ExitedWithCode(1), "divide by zero");
+  Store withQ5;
+  update({plain("q5"), num(1)}, withQ5);
+  EXPECT_EXIT(runEvalIO(Env{}, std::move(withQ5), lookup(element("q", oneByZero()))), testing::ExitedWithCode(1),
+              "divide by zero");
+}
+
+TEST(PendingChanges, SoughtKeysIndexIsProducedBeforeTheStoredKeys) {
+  EXPECT_EXIT(runarb(steps({change(element("t", failing("stored index")), num(1)), lookup(plain("x")),
+                            lookup(element("t", failing("sought index")))})),
+              testing::ExitedWithCode(1), "sought index");
+}
+
+TEST(PendingChanges, PerformedAtTheNextConsultationOldestFirst) {
+  auto calls = std::make_shared<int>(0);
+  auto start = [] {
+    Store s;
+    update({plain("t1"), num(0)}, s);
+    return s;
+  };
+  // Recorded, never consulted: the insertion never compares.
+  RunResult r = runEvalIO(Env{}, start(), change(element("t", counted(2, calls)), num(5)));
+  EXPECT_EQ(*calls, 0);
+  // The next lookup performs it, and the insertion meets t1.
+  r = runEvalIO(Env{}, start(), steps({change(element("t", counted(2, calls)), num(5)), lookup(plain("x"))}));
+  EXPECT_EQ(*calls, 1);
+  // Later changes of one key win.
+  r = runEvalIO(Env{}, start(),
+                steps({change(element("t", counted(3, calls)), num(5)), change(plain("x"), num(1)),
+                       change(plain("x"), num(2)), change(plain("t3"), num(6)), lookup(plain("x"))}));
+  EXPECT_EQ(outcome(r), "2");
+  EXPECT_EQ(valueAt(r.store, plain("t3")), "6");
+  EXPECT_EQ(keysOf(r.store), (std::vector<std::string>{"t1", "t3", "x"}));
+}
+
+// ---------------------------------------------------------------------------
+// runEvalIO
+
+TEST(RunEvalIO, ValueWithoutEffects) {
+  RunResult r = runEvalIO(Env{}, Store{}, yield(num(5)));
+  EXPECT_FALSE(r.failed);
+  EXPECT_EQ(showValue(r.value), "5");
+  EXPECT_TRUE(r.log.entries().empty());
+  EXPECT_TRUE(keysOf(r.store).empty());
+}
+
+TEST(RunEvalIO, RunTimeErrorKeepsLogAndStore) {
+  bool ranAfter = false;
+  Eval after = computation([&ranAfter](Context&, Value&) {
+    ranAfter = true;
+    return true;
+  });
+  RunResult r = runEvalIO(Env{}, Store{},
+                          steps({change(plain("x"), num(2)), tell({" x=2"}), change(plain("y"), num(3)), tell({" y=3"}),
+                                 throwError("Variabila neinitializata:z"), change(plain("z"), num(4)), after}));
+  EXPECT_TRUE(r.failed);
+  EXPECT_EQ(r.error, "Variabila neinitializata:z");
+  EXPECT_FALSE(ranAfter);
+  std::vector<std::string> log;
+  for (auto& e : r.log.entries()) log.push_back(logText(e));
+  EXPECT_EQ(log, (std::vector<std::string>{" x=2", " y=3"}));
+  EXPECT_EQ(keysOf(r.store), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(valueAt(r.store, plain("x")), "2");
+  EXPECT_EQ(valueAt(r.store, plain("y")), "3");
+}
+
+TEST(RunEvalIO, StartsFromTheGivenStore) {
+  Store start;
+  update({plain("a"), num(1)}, start);
+  RunResult r = runEvalIO(Env{}, std::move(start), steps({change(plain("b"), num(2)), lookup(plain("a"))}));
+  EXPECT_EQ(outcome(r), "1");
+  EXPECT_EQ(keysOf(r.store), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
