@@ -11,13 +11,16 @@ namespace {
 
 Eval compare(IntOp op, const char* typeError, Eval left, Eval right) {
   return computation([op, typeError, left = std::move(left), right = std::move(right)](Context& context, Value& out) {
-    Value x, y;
-    if (!run(left, context, x) || !run(right, context, y)) return false;
-    auto* i = std::get_if<IntVal>(&x);
+    Value xs, ys;
+    const Value* x = evaluate(left, context, xs);
+    if (x == nullptr) return false;
+    const Value* y = evaluate(right, context, ys);
+    if (y == nullptr) return false;
+    auto* i = std::get_if<IntVal>(x);
     if (i == nullptr) return raise(context, typeError);
-    auto* j = std::get_if<IntVal>(&y);
+    auto* j = std::get_if<IntVal>(y);
     if (j == nullptr) return raise(context, typeError);
-    out = makeInt(Int::binary(op, i->integer, j->integer));
+    setInt(out, Int::binary(op, i->integer, j->integer));
     return true;
   });
 }

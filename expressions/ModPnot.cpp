@@ -13,7 +13,7 @@ Eval non(Eval operand) {
     if (!run(operand, context, x)) return false;
     auto* i = std::get_if<IntVal>(&x);
     if (i == nullptr) return raise(context, "type error in not");
-    out = makeInt(Int::negation(i->integer));
+    setInt(out, Int::negation(i->integer));
     return true;
   });
 }

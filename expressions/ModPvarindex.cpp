@@ -13,7 +13,7 @@ Eval varindex(std::string name, Eval index) {
     if (!run(index, context, at)) return false;
     const Value* found = tack(context, Key::element(name, std::move(at)));
     if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);
-    out = *found;
+    copyValue(out, *found);
     return true;
   });
 }

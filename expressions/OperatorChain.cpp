@@ -20,20 +20,20 @@ class Chain final : public Computation {
   std::vector<Step> steps;
 
   bool run(Context& context, Value& out) const override {
-    Value acc;
+    Value& acc = out;
     if (!ModEnvironment::run(first, context, acc)) return false;
     for (const Step& step : steps) {
-      Value y;
-      if (!ModEnvironment::run(step.operand, context, y)) return false;
+      Value scratch;
+      const Value* y = evaluate(step.operand, context, scratch);
+      if (y == nullptr) return false;
       auto* i = std::get_if<IntVal>(&acc);
-      auto* j = std::get_if<IntVal>(&y);
+      auto* j = std::get_if<IntVal>(y);
       if (i == nullptr || j == nullptr) {
         // "+" and "-" check nothing of their own; no construct yields another kind.
         return raise(context, step.typeError != nullptr ? step.typeError : "type error in arithmetic");
       }
-      acc = makeInt(Int::binary(step.op, i->integer, j->integer));
+      i->integer = Int::binary(step.op, i->integer, j->integer);
     }
-    out = std::move(acc);
     return true;
   }
 };

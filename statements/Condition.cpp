@@ -5,9 +5,10 @@ namespace Condition {
 using namespace ModEnvironment;
 
 bool test(const Eval& condition, Context& context, Test& result) {
-  Value v;
-  if (!run(condition, context, v)) return false;
-  auto* i = std::get_if<IntVal>(&v);
+  Value scratch;
+  const Value* v = evaluate(condition, context, scratch);
+  if (v == nullptr) return false;
+  auto* i = std::get_if<IntVal>(v);
   if (i == nullptr) {
     result = Test::NotAnInteger;
   } else {

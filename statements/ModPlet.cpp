@@ -50,7 +50,7 @@ Eval attrib(std::string name, Eval value, Eval second) {
                          Context& context, Value& out) {
     Value v;
     if (!run(value, context, v)) return false;
-    tick(context, key, std::move(v));
+    tick(context, key, v);
     return run(second, context, out);
   });
 }

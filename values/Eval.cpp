@@ -27,12 +27,24 @@ std::string logText(LogEntry& entry) {
   return out;
 }
 
-Eval yield(Value value) {
-  return computation([value = std::move(value)](Context&, Value& out) {
-    out = value;
+namespace {
+
+class Constant final : public Computation {
+ public:
+  explicit Constant(Value value) : value_(std::move(value)) {}
+  bool run(Context&, Value& out) const override {
+    copyValue(out, value_);
     return true;
-  });
-}
+  }
+  const Value* view(Context&, bool&) const override { return &value_; }
+
+ private:
+  Value value_;
+};
+
+}  // namespace
+
+Eval yield(Value value) { return std::make_shared<const Constant>(std::move(value)); }
 
 Eval throwError(std::string message) {
   return computation([message = std::move(message)](Context& context, Value&) { return raise(context, message); });
@@ -59,9 +71,7 @@ const Value* locate(const Store& map, Key& key) { return map.locate(key); }
 
 void update(std::pair<KeyRef, Value> entry, Store& map) { map.update(std::move(entry.first), std::move(entry.second)); }
 
-const Value* tack(Context& context, const KeyRef& key) { return context.store.lookup(*key); }
 
-void tick(Context& context, const KeyRef& key, Value value) { context.store.change(key, std::move(value)); }
 
 RunResult runEvalIO(Env env, Store store, const Eval& computation, bool keepLog) {
   Context context{std::move(env), std::move(store), Log(keepLog), {}};

@@ -58,6 +58,15 @@ class Computation {
  public:
   virtual ~Computation() = default;
   virtual bool run(Context& context, Value& out) const = 0;
+  // For computations whose value already stands somewhere (a constant, a stored
+  // variable): runs like run and points at the value instead of copying it;
+  // nullptr with failed set after a run-time error. Others return nullptr and
+  // leave failed unset. The value stays in place while an expression runs, since
+  // expressions change no store entry.
+  virtual const Value* view(Context&, bool& failed) const {
+    failed = false;
+    return nullptr;
+  }
 };
 
 using Eval = std::shared_ptr<const Computation>;
@@ -67,6 +76,15 @@ using Eval = std::shared_ptr<const Computation>;
 inline bool run(const Eval& computation, Context& context, Value& out) {
   StackDepth::check();
   return computation->run(context, out);
+}
+
+// Runs a computation for its value: a pointer to it where it stands, or to
+// scratch; nullptr after a run-time error.
+inline const Value* evaluate(const Eval& computation, Context& context, Value& scratch) {
+  bool failed = false;
+  if (const Value* v = computation->view(context, failed)) return v;
+  if (failed) return nullptr;
+  return run(computation, context, scratch) ? &scratch : nullptr;
 }
 
 // A computation made from a function of (Context&, Value&) -> bool.
@@ -111,10 +129,10 @@ void update(std::pair<KeyRef, Value> entry, Store& map);
 
 // Looks the key up in the current store: a store consultation, which performs
 // the pending store changes first. Never fails; nullptr when absent.
-const Value* tack(Context& context, const KeyRef& key);
+inline const Value* tack(Context& context, const KeyRef& key) { return context.store.lookup(*key); }
 
 // Records tick(update(key, value)): a pending store change.
-void tick(Context& context, const KeyRef& key, Value value);
+inline void tick(Context& context, const KeyRef& key, const Value& value) { context.store.change(key, value); }
 
 // The outcome of a run: the error message or the value, the log and the store.
 struct RunResult {

@@ -88,18 +88,18 @@ bool Store::hasPendingKeys() {
   return !pendingKeys_.empty();
 }
 
-void Store::change(const KeyRef& key, Value value) {
+void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
   if (!key->pending() && quiet()) {
     if (Node* n = cached(*key)) {
-      n->value = std::move(value);
+      copyValue(n->value, value);
       return;
     }
-    remember(*key, insertNode(key, std::move(value)));
+    remember(*key, insertNode(key, value));
     return;
   }
-  pending_.emplace_back(key, std::move(value));
+  pending_.emplace_back(key, value);
 }
 
 const Value* Store::search(Key& key) {

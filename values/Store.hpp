@@ -69,7 +69,16 @@ class Store {
   ~Store();
 
   // Records the change of the entry under key to value (a pending store change).
-  void change(const KeyRef& key, Value value);
+  void change(const KeyRef& key, const Value& value) {
+    // The common case: a known key whose entry is remembered, nothing pending.
+    if (pending_.empty() && pendingKeys_.empty() && !key->pending()) {
+      if (Node* n = cached(*key)) {
+        copyValue(n->value, value);
+        return;
+      }
+    }
+    record(key, value);
+  }
   // A consultation and lookup: the value under key after the pending changes,
   // nullptr when absent.
   const Value* lookup(Key& key) {
@@ -120,6 +129,7 @@ class Store {
   // then comparisons have no effect and a cached entry is as good as a search.
   bool quiet() { return pending_.empty() && !hasPendingKeys(); }
   Node* insertNode(KeyRef key, Value value);
+  void record(const KeyRef& key, const Value& value);
   const Value* search(Key& key);
   Node* locateNode(Key& key) const;
   Node* cached(const Key& key) const {

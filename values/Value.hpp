@@ -31,6 +31,25 @@ struct FunVal {
 using Value = std::variant<IntVal, StrVal, FunVal>;
 
 Value makeInt(Int integer);
+
+// Assignments that stay cheap in the common case of an integer replacing an integer.
+inline void copyValue(Value& to, const Value& from) {
+  auto* t = std::get_if<IntVal>(&to);
+  auto* f = std::get_if<IntVal>(&from);
+  if (t != nullptr && f != nullptr) {
+    t->integer = f->integer;
+  } else {
+    to = from;
+  }
+}
+
+inline void setInt(Value& to, Int integer) {
+  if (auto* t = std::get_if<IntVal>(&to)) {
+    t->integer = std::move(integer);
+  } else {
+    to = IntVal{std::move(integer)};
+  }
+}
 Value makeStr(std::string text);
 Value makeFun(std::string first, std::string second, std::string third);
 
