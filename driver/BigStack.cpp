@@ -13,9 +13,8 @@ namespace {
 constexpr size_t kReserve = size_t{4} << 20;
 
 struct Call {
-  int (*body)(int, char**);
-  int argc;
-  char** argv;
+  int (*body)(void*);
+  void* arg;
   int result;
 };
 
@@ -29,14 +28,14 @@ void* start(void* arg) {
     pthread_attr_destroy(&attr);
     if (size > 2 * kReserve) StackDepth::setLimit(static_cast<const char*>(base) + kReserve);
   }
-  call->result = call->body(call->argc, call->argv);
+  call->result = call->body(call->arg);
   return nullptr;
 }
 
 }  // namespace
 
-int run(int (*body)(int, char**), int argc, char** argv) {
-  Call call{body, argc, argv, 0};
+int run(int (*body)(void*), void* arg) {
+  Call call{body, arg, 0};
   // The stack is reserved address space; only the part a run touches is used.
   for (size_t size = size_t{4} << 30; size >= (size_t{16} << 20); size /= 4) {
     pthread_attr_t attr;

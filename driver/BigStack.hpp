@@ -4,8 +4,8 @@
 
 namespace BigStack {
 
-// Calls body(argc, argv) on a stack as large as the machine allows, with the
-// nesting guard set near its end; returns body's result.
-int run(int (*body)(int, char**), int argc, char** argv);
+// Calls body(arg) on a stack as large as the machine allows, with the nesting
+// guard set near its end; returns body's result.
+int run(int (*body)(void*), void* arg);
 
 }  // namespace BigStack

@@ -2,7 +2,22 @@
 #include "Fatal.hpp"
 #include "Main.hpp"
 
+namespace {
+
+struct CommandLine {
+  int argc;
+  char** argv;
+};
+
+int interpret(void* arg) {
+  auto* line = static_cast<CommandLine*>(arg);
+  return Main::main(line->argc, line->argv);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   Fatal::setProgramName(argc > 0 && argv[0] != nullptr ? argv[0] : "quilo");
-  return BigStack::run(Main::main, argc, argv);
+  CommandLine line{argc, argv};
+  return BigStack::run(interpret, &line);
 }

@@ -14,7 +14,11 @@ namespace {
 
 // Exponents up to this are computed when needed; beyond it the value would not
 // fit in memory, and needing it is a fatal error.
+#ifdef QUILO_FUZZ_LIMITS
+constexpr std::uint64_t kMaxExponent = 20'000;
+#else
 constexpr std::uint64_t kMaxExponent = 100'000'000;
+#endif
 // Exponents up to this are cheap enough to compute as soon as the line is read.
 constexpr std::uint64_t kEagerExponent = 10'000;
 // How much of a line a message shows.
