@@ -33,9 +33,7 @@ Expected join(const Expected& a, const Expected& b) {
 }
 }  // namespace
 
-Error merge(const Error& a, const Error& b) {
-  if (!a) return b;
-  if (!b) return a;
+Error mergeRecords(const Error& a, const Error& b) {
   auto* node = new ErrorNode;
   node->line = a->line;
   node->column = a->column;

@@ -27,9 +27,12 @@ class Ref {
     return *this;
   }
   ~Ref() {
-    if (p_ != nullptr && --p_->refs == 0) delete p_;
+    if (p_ != nullptr) drop();
   }
   T* get() const { return p_; }
+  void drop() {
+    if (--p_->refs == 0) delete p_;
+  }
   T* operator->() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
 
@@ -63,7 +66,13 @@ using Error = Ref<ErrorNode>;
 
 Error makeError(const State& at, int unexpected, const Expected& expected);
 // The first record's position and entries followed by the second's.
-Error merge(const Error& a, const Error& b);
+Error mergeRecords(const Error& a, const Error& b);
+inline Error merge(const Error& a, const Error& b) {
+  // A parse that builds no records merges empty ones; keep that cheap.
+  if (!a) return b;
+  if (!b) return a;
+  return mergeRecords(a, b);
+}
 // The same position and unexpected item, with the one expected item in place of
 // all expected items.
 Error relabel(const Error& e, const Expected& label);

@@ -57,9 +57,11 @@ class Input {
   // The character at offset, or -1 at the end of the text.
   int at(size_t offset) const { return offset < text_.size() ? static_cast<unsigned char>(text_[offset]) : -1; }
 
+  // The replies remembered for the memo rule with the given number.
   template <class T>
-  MemoSlot<T>& memo(const void* parser) {
-    auto& slot = memo_[parser];
+  MemoSlot<T>& memo(size_t rule) {
+    if (rule >= memo_.size()) memo_.resize(rule + 1);
+    auto& slot = memo_[rule];
     if (!slot) slot = std::make_unique<MemoSlot<T>>();
     return static_cast<MemoSlot<T>&>(*slot);
   }
@@ -72,7 +74,7 @@ class Input {
  private:
   std::string_view text_;
   bool recordErrors_;
-  std::unordered_map<const void*, std::unique_ptr<MemoSlotBase>> memo_;
+  std::vector<std::unique_ptr<MemoSlotBase>> memo_;
 };
 
 template <class T>
@@ -303,14 +305,15 @@ Parser<U> map(Parser<T> p, F f) {
 // Remembers the parser's replies per position for the rest of the parse. A
 // parser is a pure function of the state, so this changes no outcome; it keeps
 // grammars that parse an operand again after a failed attempt linear.
+size_t nextMemoRule();
+
 template <class T>
 Parser<T> memo(Parser<T> p) {
-  auto rule = std::make_shared<std::pair<Parser<T>, int>>(std::move(p), 0);
-  return primitive<T>([rule](Input& input, const State& state) {
-    auto& replies = input.memo<T>(rule.get()).replies;
+  return primitive<T>([p = std::move(p), rule = nextMemoRule()](Input& input, const State& state) {
+    auto& replies = input.memo<T>(rule).replies;
     auto found = replies.find(state.offset);
     if (found != replies.end()) return found->second;
-    Reply<T> r = rule->first(input, state);
+    Reply<T> r = p(input, state);
     replies.emplace(state.offset, r);
     return r;
   });

@@ -91,6 +91,9 @@ check() {
   esac
   status=$?
   t1=${EPOCHREALTIME/./}
+  # AddressSanitizer warns about the interpreter's very large stack when an
+  # exception unwinds it; that warning is not the interpreter's output.
+  [ "$sanitized" = 1 ] && sed -i '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' "$tmp/got.err"
   [ -n "${timed:-}" ] && printf 'time %s: %d.%02d s\n' "$name" $(((t1 - t0) / 1000000)) $(((t1 - t0) % 1000000 / 10000))
 
   if [ "$status" != "$want_status" ]; then
@@ -104,7 +107,7 @@ check() {
   fi
   if [ -z "${to:-}" ] && ! cmp -s "$tmp/want.out" "$tmp/got.out"; then
     local at line
-    at=$(cmp "$tmp/want.out" "$tmp/got.out" 2>&1 | sed 's/^[^ ]* [^ ]* //')
+    at=$(cmp "$tmp/want.out" "$tmp/got.out" 2>&1 | sed "s|$tmp/||g; s/^cmp: //")
     line=$(cmp "$tmp/want.out" "$tmp/got.out" 2>/dev/null | sed -n 's/.*line \([0-9]*\).*/\1/p')
     if [ -n "$line" ]; then
       sed -n "${line}p" "$tmp/want.out" >"$tmp/want.line"
@@ -129,8 +132,9 @@ check() {
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
-    local IFS=';'
-    echo "FAIL $name: ${what[*]}"
+    printf 'FAIL %s: %s' "$name" "${what[0]}"
+    [ ${#what[@]} = 1 ] || printf '; %s' "${what[@]:1}"
+    printf '\n'
   fi
 }
 
@@ -235,7 +239,7 @@ named symlink-path      my-interp    ./bin/my-interp nosuch
 named symlink-by-path   my-interp    env PATH="$w/bin:$PATH" my-interp nosuch
 named deep-argv0        other-name   bash -c 'exec -a /x/y/z/other-name "$0" nosuch' "$quilo"
 
-# ------------------------------------------ standard output that fails
+# ------------------------------ standard output or input that fails
 
 printf '{scrie 1}' >"$w/program"
 printf 'cat timp (1) scrie 1' >"$w/endless"
@@ -244,6 +248,12 @@ to=/dev/full check stdout-full 1 '~^quilo: .*standard output' "$quilo" program
 to=closed check stdout-closed 1 '~^quilo: .*standard output' "$quilo" program
 to=/dev/full check stdout-full-endless 1 '~^quilo: .*standard output' "$quilo" endless
 to=closed check stdout-closed-endless 1 '~^quilo: .*standard output' "$quilo" endless
+
+# Standard input that cannot be read at a read statement.
+printf 'citeste x' >"$w/program"
+want_frame program "$w/program" - fatal >"$tmp/want.out"
+check stdin-closed 1 '~^quilo: .*standard input' "$quilo" program <&-
+check stdin-directory 1 '~^quilo: .*standard input' "$quilo" program <"$w/sub"
 
 # ------------------------------------------------------ robustness inputs
 

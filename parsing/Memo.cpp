@@ -1,0 +1,10 @@
+#include "Parser.hpp"
+
+namespace parsing {
+
+size_t nextMemoRule() {
+  static size_t count = 0;
+  return count++;
+}
+
+}  // namespace parsing
