@@ -11,6 +11,19 @@ Eval varindex(std::string name, Eval index) {
   return computation([name = std::move(name), index = std::move(index)](Context& context, Value& out) {
     Value at;
     if (!run(index, context, at)) return false;
+    // An index whose integer is known gives the key text at once; while the store
+    // is quiet it is found by that text, without making a key.
+    if (auto* i = std::get_if<IntVal>(&at); i != nullptr && i->integer.known()) {
+      std::string text = name;
+      i->integer.appendDecimal(text);
+      bool answered = false;
+      const Value* found = context.store.lookupText(text, answered);
+      if (answered) {
+        if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);
+        copyValue(out, *found);
+        return true;
+      }
+    }
     const Value* found = tack(context, Key::element(name, std::move(at)));
     if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);
     copyValue(out, *found);

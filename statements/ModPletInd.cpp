@@ -15,6 +15,17 @@ Eval attrib3(std::string name, Eval index, Eval value) {
                                                                                                    Value& out) {
     Value at;
     if (!run(index, context, at)) return false;
+    // When nothing will show the log and the entry exists, the value replaces it
+    // by the key text, without making a key.
+    auto* i = std::get_if<IntVal>(&at);
+    if (!context.log.keeps() && i != nullptr && i->integer.known()) {
+      if (!run(value, context, out)) return false;
+      std::string text = name;
+      i->integer.appendDecimal(text);
+      if (context.store.replaceText(text, out)) return true;
+      ModPlet::storeAndLog(context, Key::element(name, std::move(at)), out);
+      return true;
+    }
     return ModPlet::assign(context, Key::element(name, std::move(at)), value, out);
   });
 }

@@ -2,6 +2,7 @@
 
 #include "Fatal.hpp"
 
+#include <charconv>
 #include <vector>
 
 namespace ModEnvironment {
@@ -184,9 +185,7 @@ class Forcing {
         }
       }
       mpz_class i, j;
-      c->a.toMpz(i);
-      if (c->op != IntOp::Not) c->b.toMpz(j);
-      computeBig(c->op, i, j, c->value);
+      computeBig(c->op, c->a.view(i), c->op != IntOp::Not ? c->b.view(j) : j, c->value);
       c->computed = true;
       c->a = Int();
       c->b = Int();
@@ -222,6 +221,26 @@ std::string Int::decimal() const {
   return cell()->value.get_str(10);
 }
 
+void Int::appendDecimal(std::string& out) const {
+  force();
+  if (isSmall()) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, small()).ptr;
+    out.append(digits, end);
+    return;
+  }
+  size_t at = out.size();
+  out.resize(at + mpz_sizeinbase(cell()->value.get_mpz_t(), 10) + 2);
+  mpz_get_str(out.data() + at, 10, cell()->value.get_mpz_t());
+  out.resize(at + std::char_traits<char>::length(out.data() + at));
+}
+
+const mpz_class& Int::view(mpz_class& tmp) const {
+  if (!isSmall()) return cell()->value;
+  tmp = static_cast<long>(small());
+  return tmp;
+}
+
 void Int::toMpz(mpz_class& out) const {
   force();
   if (isSmall()) {
@@ -247,10 +266,10 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
     if (!(divides && b.sign() == 0)) {
       std::int64_t i = 0, j = 0, r = 0;
       if (a.smallValue(i) && b.smallValue(j) && computeSmall(op, i, j, r)) return fromSmall(r);
+      // The operands' own values, not copies: copying big integers would cost as
+      // much as adding them.
       mpz_class x, y, out;
-      a.toMpz(x);
-      b.toMpz(y);
-      computeBig(op, x, y, out);
+      computeBig(op, a.view(x), b.view(y), out);
       return Int(std::move(out));
     }
   }

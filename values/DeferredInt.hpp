@@ -83,6 +83,7 @@ class Int {
   int sign() const;
   bool isOne() const;
   std::string decimal() const;
+  void appendDecimal(std::string& out) const;
   void toMpz(mpz_class& out) const;
   // The small value when the integer is known and fits in 62 bits.
   bool smallValue(std::int64_t& out) const;
@@ -120,6 +121,8 @@ class Int {
   static void retain(Cell* c);
   static void release(Cell* c);
   static bool cellComputed(const Cell* c);
+  // The computed integer as an mpz: the cell's own, or tmp holding a small one.
+  const mpz_class& view(mpz_class& tmp) const;
   bool isSmall() const { return (bits_ & 1) != 0; }
   std::int64_t small() const { return static_cast<std::int64_t>(bits_) >> 1; }
   Cell* cell() const { return reinterpret_cast<Cell*>(bits_); }

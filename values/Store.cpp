@@ -55,7 +55,8 @@ std::uint64_t Store::nextId() {
 // emptied store gets a new one.
 Store::Store(Store&& other) noexcept
     : id_(other.id_), root_(other.root_), pending_(std::move(other.pending_)),
-      pendingKeys_(std::move(other.pendingKeys_)) {
+      pendingKeys_(std::move(other.pendingKeys_)), index_(std::move(other.index_)),
+      pendingNodes_(std::move(other.pendingNodes_)) {
   other.root_ = nullptr;
   other.id_ = nextId();
 }
@@ -69,6 +70,8 @@ Store& Store::operator=(Store&& other) noexcept {
     other.root_ = nullptr;
     pending_ = std::move(other.pending_);
     pendingKeys_ = std::move(other.pendingKeys_);
+    index_ = std::move(other.index_);
+    pendingNodes_ = std::move(other.pendingNodes_);
   }
   return *this;
 }
@@ -85,18 +88,45 @@ void Store::destroy(Node* n) {
 
 bool Store::hasPendingKeys() {
   std::erase_if(pendingKeys_, [](const KeyRef& k) { return !k->pending(); });
+  std::erase_if(pendingNodes_, [this](Node* n) {
+    if (n->key->pending()) return false;
+    index_.emplace(n->key->text(), n);
+    return true;
+  });
   return !pendingKeys_.empty();
+}
+
+const Value* Store::lookupText(std::string_view text, bool& answered) {
+  consult();
+  answered = quiet();
+  if (!answered) return nullptr;
+  auto found = index_.find(text);
+  return found != index_.end() ? &found->second->value : nullptr;
+}
+
+bool Store::replaceText(std::string_view text, const Value& value) {
+  if (!quiet()) return false;
+  auto found = index_.find(text);
+  if (found == index_.end()) return false;
+  copyValue(found->second->value, value);
+  return true;
 }
 
 void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
   if (!key->pending() && quiet()) {
-    if (Node* n = cached(*key)) {
-      copyValue(n->value, value);
-      return;
+    Node* n = cached(*key);
+    if (n == nullptr) {
+      auto found = index_.find(key->text());
+      if (found != index_.end()) n = found->second;
     }
-    remember(*key, insertNode(key, value));
+    if (n != nullptr) {
+      copyValue(n->value, value);
+    } else {
+      n = insertNode(key, value);
+    }
+    remember(*key, n);
     return;
   }
   pending_.emplace_back(key, value);
@@ -106,9 +136,10 @@ const Value* Store::search(Key& key) {
   consult();
   if (!key.pending() && quiet()) {
     if (Node* n = cached(key)) return &n->value;
-    Node* n = locateNode(key);
-    if (n != nullptr) remember(key, n);
-    return n != nullptr ? &n->value : nullptr;
+    auto found = index_.find(key.text());
+    if (found == index_.end()) return nullptr;
+    remember(key, found->second);
+    return &found->second->value;
   }
   return locate(key);
 }
@@ -189,7 +220,14 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
   bool added = false;
   Node* at = nullptr;
   root_ = insert(root_, key, value, added, at);
-  if (added && kept->pending()) pendingKeys_.push_back(std::move(kept));
+  if (added) {
+    if (kept->pending()) {
+      pendingKeys_.push_back(std::move(kept));
+      pendingNodes_.push_back(at);
+    } else {
+      index_.emplace(at->key->text(), at);
+    }
+  }
   return at;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ModEnvironment {
@@ -88,6 +90,12 @@ class Store {
     }
     return search(key);
   }
+  // The same for a key known by its whole text, where that needs no search of the
+  // ordered map; answered false when it does (and nothing was done).
+  const Value* lookupText(std::string_view text, bool& answered);
+  // Replaces the value under a key known by its text when that needs no search
+  // and the entry exists; false otherwise (and nothing was done).
+  bool replaceText(std::string_view text, const Value& value);
   // A store consultation: performs every pending change, oldest first.
   void consult();
   // Inserts or replaces at once (the map operation itself).
@@ -126,7 +134,8 @@ class Store {
   static void destroy(Node* n);
   bool hasPendingKeys();
   // True when no change is pending and no stored key has a pending index part:
-  // then comparisons have no effect and a cached entry is as good as a search.
+  // then comparisons have no effect, and a cached entry or the index by text is
+  // as good as a search.
   bool quiet() { return pending_.empty() && !hasPendingKeys(); }
   Node* insertNode(KeyRef key, Value value);
   void record(const KeyRef& key, const Value& value);
@@ -145,6 +154,10 @@ class Store {
   Node* root_ = nullptr;
   std::deque<std::pair<KeyRef, Value>> pending_;
   std::vector<KeyRef> pendingKeys_;  // stored keys whose index part is pending
+  // Every stored key whose text is produced, by that text (the text belongs to
+  // the key in the entry, which never changes once produced).
+  std::unordered_map<std::string_view, Node*> index_;
+  std::vector<Node*> pendingNodes_;  // entries whose key is not in index_ yet
 };
 
 }  // namespace ModEnvironment

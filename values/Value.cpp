@@ -61,7 +61,7 @@ std::string showText(std::string_view text) {
 
 void appendShowValue(std::string& out, const Value& value) {
   if (auto* i = std::get_if<IntVal>(&value)) {
-    out.append(i->integer.decimal());
+    i->integer.appendDecimal(out);
   } else if (auto* s = std::get_if<StrVal>(&value)) {
     appendShowText(out, *s->text);
   } else {
