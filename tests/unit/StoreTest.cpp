@@ -8,6 +8,7 @@
 
 #include <gmpxx.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -92,6 +93,14 @@ Eval lookup(KeyRef key) {
 }
 
 std::string outcome(const RunResult& r) { return r.failed ? "error " + r.error : showValue(r.value); }
+
+// Runs the check in a child process, so that a fatal error where none may happen
+// is a failed expectation rather than the end of the test run.
+template <class F>
+void expectNoFatal(const std::string& what, F check) {
+  SCOPED_TRACE(what);
+  EXPECT_EXIT(std::exit(check() ? 0 : 2), testing::ExitedWithCode(0), "");
+}
 
 // ---------------------------------------------------------------------------
 // Keys
@@ -180,16 +189,19 @@ TEST(StoreKeys, KeyDisplayProducesTheIndex) {
 Eval storeUnderFailingIndex() { return change(element("t", oneByZero()), num(5)); }
 
 TEST(PendingChanges, UnreachedFailingIndexFailsNothing) {
-  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), computation([](Context&, Value& out) {
-                                    out = num(7);
-                                    return true;
-                                  })}))),
-            "7");
+  expectNoFatal("nothing consults the store", [] {
+    return outcome(runarb(steps({storeUnderFailingIndex(), yield(num(7))}))) == "7";
+  });
   // Comparing a with t stops at the first character.
-  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), lookup(plain("a"))}))), "\"absent\"");
-  EXPECT_EQ(outcome(runarb(steps({storeUnderFailingIndex(), change(plain("w"), num(1)), lookup(plain("w"))}))), "1");
+  expectNoFatal("lookup of a", [] {
+    return outcome(runarb(steps({storeUnderFailingIndex(), lookup(plain("a"))}))) == "\"absent\"";
+  });
+  expectNoFatal("w assigned and read", [] {
+    return outcome(runarb(steps({storeUnderFailingIndex(), change(plain("w"), num(1)), lookup(plain("w"))}))) == "1";
+  });
   // The element of q with a failing index, in an empty store.
-  EXPECT_EQ(outcome(runarb(lookup(element("q", oneByZero())))), "\"absent\"");
+  expectNoFatal("q[1/0] in an empty store",
+                [] { return outcome(runarb(lookup(element("q", oneByZero())))) == "\"absent\""; });
 }
 
 TEST(PendingChanges, ComparisonReachingTheFailingIndexEndsTheProcess) {

@@ -52,6 +52,14 @@ Int big(const char* decimal) { return Int(mpz_class(decimal, 10)); }
 
 std::string show(const Int& i) { return showValue(makeInt(i)); }
 
+// Runs the check in a child process, so that a fatal error where none may happen
+// is a failed expectation rather than the end of the test run.
+template <class F>
+void expectNoFatal(const std::string& what, F check) {
+  SCOPED_TRACE(what);
+  EXPECT_EXIT(std::exit(check() ? 0 : 2), testing::ExitedWithCode(0), "");
+}
+
 // ---------------------------------------------------------------------------
 // showText
 
@@ -193,20 +201,24 @@ TEST(DeferredInt, NeverNeededNeverComputed) {
 }
 
 TEST(DeferredInt, DivisionByZeroWaitsForTheFirstNeed) {
-  // Making the quotient, the remainder and values built on them fails nothing.
-  Int q = Int::binary(IntOp::Div, Int::fromSmall(1), Int::fromSmall(0));
-  Int r = Int::binary(IntOp::Mod, Int::fromSmall(1), Int::fromSmall(0));
-  Int later = Int::binary(IntOp::Add, Int::binary(IntOp::Mul, Int::fromSmall(0), q), r);
-  Int compared = Int::binary(IntOp::Lt, q, Int::fromSmall(2));
-  Int negated = Int::negation(r);
-  EXPECT_FALSE(q.known());
-  EXPECT_FALSE(later.known());
-  EXPECT_EXIT(show(q), testing::ExitedWithCode(1), "divide by zero");
-  EXPECT_EXIT(show(r), testing::ExitedWithCode(1), "divide by zero");
-  EXPECT_EXIT(show(later), testing::ExitedWithCode(1), "divide by zero");
-  EXPECT_EXIT(show(compared), testing::ExitedWithCode(1), "divide by zero");
-  EXPECT_EXIT(show(negated), testing::ExitedWithCode(1), "divide by zero");
-  EXPECT_EXIT(q.sign(), testing::ExitedWithCode(1), "divide by zero");
+  auto quotient = [] { return Int::binary(IntOp::Div, Int::fromSmall(1), Int::fromSmall(0)); };
+  auto remainder = [] { return Int::binary(IntOp::Mod, Int::fromSmall(1), Int::fromSmall(0)); };
+  auto later = [&] { return Int::binary(IntOp::Add, Int::binary(IntOp::Mul, Int::fromSmall(0), quotient()), remainder()); };
+  auto compared = [&] { return Int::binary(IntOp::Lt, quotient(), Int::fromSmall(2)); };
+  auto negated = [&] { return Int::negation(remainder()); };
+  // Making them, and values that hold them, fails nothing.
+  expectNoFatal("making", [&] {
+    Value v = makeInt(later());
+    Value w = makeInt(compared());
+    Value n = makeInt(negated());
+    return !quotient().known() && !std::get<IntVal>(v).integer.known();
+  });
+  EXPECT_EXIT(show(quotient()), testing::ExitedWithCode(1), "divide by zero");
+  EXPECT_EXIT(show(remainder()), testing::ExitedWithCode(1), "divide by zero");
+  EXPECT_EXIT(show(later()), testing::ExitedWithCode(1), "divide by zero");
+  EXPECT_EXIT(show(compared()), testing::ExitedWithCode(1), "divide by zero");
+  EXPECT_EXIT(show(negated()), testing::ExitedWithCode(1), "divide by zero");
+  EXPECT_EXIT(quotient().sign(), testing::ExitedWithCode(1), "divide by zero");
 }
 
 TEST(DeferredInt, DivisorIsComputedFirst) {
