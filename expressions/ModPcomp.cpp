@@ -58,21 +58,8 @@ Parser<Binary> relop() {
 
 // comparison = try(expr blanks relop blanks expr blanks) | expr
 ConstructParser pcomp() {
-  static const ConstructParser p = [] {
-    ConstructParser expr = ModPexpr3::parser();
-    auto comparison = try_(sequence<Eval>([expr, op = relop(), skip = blanks()](Seq& s) {
-      Eval left = s(expr);
-      s(skip);
-      Binary f = s(op);
-      s(skip);
-      Eval right = s(expr);
-      s(skip);
-      if (s.failed()) return Eval();
-      return f(std::move(left), std::move(right));
-    }));
-    // Remembered: "!" and the logical factor try the comparison twice at one place.
-    return memo(choice({comparison, expr}));
-  }();
+  // Remembered: "!" and the logical factor try the comparison twice at one place.
+  static const ConstructParser p = memo(joinedOnce(ModPexpr3::parser(), relop()));
   return p;
 }
 

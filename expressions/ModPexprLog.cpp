@@ -47,18 +47,7 @@ Parser<Binary> orop() {
 // exprLog = try(termLog blanks orop blanks termLog blanks) | termLog
 ConstructParser pexpLog(ConstructParser Q) {
   // The second alternative parses the first term again; remembered.
-  ConstructParser term = memo(ModPtermLog::ptermLog(std::move(Q)));
-  auto joined = try_(sequence<Eval>([term, op = orop(), skip = blanks()](Seq& s) {
-    Eval left = s(term);
-    s(skip);
-    Binary f = s(op);
-    s(skip);
-    Eval right = s(term);
-    s(skip);
-    if (s.failed()) return Eval();
-    return f(std::move(left), std::move(right));
-  }));
-  return choice({joined, term});
+  return joinedOnce(memo(ModPtermLog::ptermLog(std::move(Q))), orop());
 }
 
 ConstructParser pparserLog() {

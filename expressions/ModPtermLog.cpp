@@ -37,18 +37,7 @@ Parser<Binary> andop() {
 // termLog = try(factLog blanks andop blanks factLog blanks) | factLog
 ConstructParser ptermLog(ConstructParser Q) {
   // The second alternative parses the first factor again; remembered.
-  ConstructParser factor = memo(ModPfactLog::pfactLog(std::move(Q)));
-  auto joined = try_(sequence<Eval>([factor, op = andop(), skip = blanks()](Seq& s) {
-    Eval left = s(factor);
-    s(skip);
-    Binary f = s(op);
-    s(skip);
-    Eval right = s(factor);
-    s(skip);
-    if (s.failed()) return Eval();
-    return f(std::move(left), std::move(right));
-  }));
-  return choice({joined, factor});
+  return joinedOnce(memo(ModPfactLog::pfactLog(std::move(Q))), andop());
 }
 
 }  // namespace ModPtermLog

@@ -29,4 +29,22 @@ Parser<U> yielding(Parser<T> p, U value) {
   return map<T, U>(std::move(p), [value](T&&) { return value; });
 }
 
+// At most one operator joining two operands:
+//   try(operand blanks op blanks operand blanks) | operand
+// Where the operator or the second operand is missing, the input is given back
+// and the operand alone is read again.
+inline ConstructParser joinedOnce(ConstructParser operand, Parser<Binary> op) {
+  auto joined = try_(sequence<ModEnvironment::Eval>([operand, op = std::move(op), skip = blanks()](Seq& s) {
+    ModEnvironment::Eval left = s(operand);
+    s(skip);
+    Binary f = s(op);
+    s(skip);
+    ModEnvironment::Eval right = s(operand);
+    s(skip);
+    if (s.failed()) return ModEnvironment::Eval();
+    return f(std::move(left), std::move(right));
+  }));
+  return choice({joined, operand});
+}
+
 }  // namespace parsing
