@@ -25,26 +25,12 @@
 using namespace ModEnvironment;
 using namespace parsing;
 
+#include "Sources.hpp"
+
 namespace {
 
-class CountingSource final : public IntSource {
- public:
-  CountingSource(long value, std::shared_ptr<int> calls) : value_(value), calls_(std::move(calls)) {}
-  void compute(mpz_class& out) const override {
-    ++*calls_;
-    out = value_;
-  }
-
- private:
-  long value_;
-  std::shared_ptr<int> calls_;
-};
-
-// An integer that fails when computed, as an input line that is not an integer does.
-class FailingSource final : public IntSource {
- public:
-  void compute(mpz_class&) const override { Fatal::fatal("x failed"); }
-};
+using testing_sources::CountingSource;
+using testing_sources::FailingSource;
 
 using Entries = std::vector<std::pair<std::string, Value>>;
 

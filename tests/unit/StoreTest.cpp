@@ -16,29 +16,12 @@
 
 using namespace ModEnvironment;
 
+#include "Sources.hpp"
+
 namespace {
 
-class CountingSource final : public IntSource {
- public:
-  CountingSource(long value, std::shared_ptr<int> calls) : value_(value), calls_(std::move(calls)) {}
-  void compute(mpz_class& out) const override {
-    ++*calls_;
-    out = value_;
-  }
-
- private:
-  long value_;
-  std::shared_ptr<int> calls_;
-};
-
-class FailingSource final : public IntSource {
- public:
-  explicit FailingSource(std::string message) : message_(std::move(message)) {}
-  void compute(mpz_class&) const override { Fatal::fatal(message_); }
-
- private:
-  std::string message_;
-};
+using testing_sources::CountingSource;
+using testing_sources::FailingSource;
 
 Value num(long v) { return makeInt(Int::fromSmall(v)); }
 Value counted(long v, const std::shared_ptr<int>& calls) {

@@ -16,31 +16,12 @@
 
 using namespace ModEnvironment;
 
+#include "Sources.hpp"
+
 namespace {
 
-// An integer produced by an outside source that counts how often it is asked.
-class CountingSource final : public IntSource {
- public:
-  CountingSource(mpz_class value, std::shared_ptr<int> calls) : value_(std::move(value)), calls_(std::move(calls)) {}
-  void compute(mpz_class& out) const override {
-    ++*calls_;
-    out = value_;
-  }
-
- private:
-  mpz_class value_;
-  std::shared_ptr<int> calls_;
-};
-
-// An integer whose computation fails, as a line that is not an integer does.
-class FailingSource final : public IntSource {
- public:
-  explicit FailingSource(std::string message) : message_(std::move(message)) {}
-  void compute(mpz_class&) const override { Fatal::fatal(message_); }
-
- private:
-  std::string message_;
-};
+using testing_sources::CountingSource;
+using testing_sources::FailingSource;
 
 Int counted(const char* value, const std::shared_ptr<int>& calls) {
   return Int::deferred(std::make_unique<CountingSource>(mpz_class(value, 10), calls));
