@@ -74,7 +74,7 @@ std::string readProgram(const std::string& path) {
     if (n < 0) {
       if (errno == EINTR) continue;
       int error = errno;
-      Fatal::fatal(path + ": hGetContents: failed (" + std::strerror(error) + ")");
+      Fatal::fatal(path + ": readFile: failed (" + std::strerror(error) + ")");
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
