@@ -30,6 +30,9 @@ struct Parsed {
   Kind kind = Kind::NotInteger;
   bool negative = false;
   mpz_class mantissa;
+  // A decimal of at most 18 digits is read into small, not mantissa.
+  bool isSmall = false;
+  std::int64_t small = 0;
   std::uint64_t exponent = 0;
 };
 
@@ -85,7 +88,13 @@ bool number(Scanner& s, Parsed& out) {
   if (digits.empty()) return false;
   // A fraction makes the token a number that is never an integer.
   if (s.peek() == '.' && s.has(1) && parsing::isDigit(s.peek(1))) return false;
-  out.mantissa.set_str(std::string(digits), 10);
+  if (digits.size() <= 18) {
+    // The common short line: no big-integer conversion.
+    out.isSmall = true;
+    for (char d : digits) out.small = out.small * 10 + (d - '0');
+  } else {
+    out.mantissa.set_str(std::string(digits), 10);
+  }
   unsigned char e = s.peek();
   if (e == 'e' || e == 'E') {
     unsigned char sign = s.peek(1);
@@ -99,6 +108,10 @@ bool number(Scanner& s, Parsed& out) {
       if (first == std::string_view::npos) return true;  // an exponent of zero, also "-0"
       if (negative) return false;
       exponent.remove_prefix(first);
+      if (out.isSmall) {
+        out.mantissa = static_cast<long>(out.small);
+        out.isSmall = false;
+      }
       if (exponent.size() > 18) {
         out.exponent = kMaxExponent + 1;
       } else {
@@ -166,6 +179,7 @@ class LineSource final : public ModEnvironment::IntSource {
 
 Int convert(std::string_view line, std::uint64_t lineNumber) {
   Parsed p = parse(line);
+  if (p.kind == Kind::Integer && p.isSmall) return Int::fromSmall(p.negative ? -p.small : p.small);
   // A line that converts cheaply is converted now; nothing can tell the difference.
   if (p.kind == Kind::Integer && p.exponent <= kEagerExponent) {
     mpz_class value;
