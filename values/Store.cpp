@@ -55,8 +55,7 @@ std::uint64_t Store::nextId() {
 // emptied store gets a new one.
 Store::Store(Store&& other) noexcept
     : id_(other.id_), root_(other.root_), pending_(std::move(other.pending_)),
-      pendingKeys_(std::move(other.pendingKeys_)), index_(std::move(other.index_)),
-      pendingNodes_(std::move(other.pendingNodes_)) {
+      index_(std::move(other.index_)), pendingNodes_(std::move(other.pendingNodes_)) {
   other.root_ = nullptr;
   other.id_ = nextId();
 }
@@ -69,7 +68,6 @@ Store& Store::operator=(Store&& other) noexcept {
     root_ = other.root_;
     other.root_ = nullptr;
     pending_ = std::move(other.pending_);
-    pendingKeys_ = std::move(other.pendingKeys_);
     index_ = std::move(other.index_);
     pendingNodes_ = std::move(other.pendingNodes_);
   }
@@ -87,13 +85,12 @@ void Store::destroy(Node* n) {
 }
 
 bool Store::hasPendingKeys() {
-  std::erase_if(pendingKeys_, [](const KeyRef& k) { return !k->pending(); });
   std::erase_if(pendingNodes_, [this](Node* n) {
     if (n->key->pending()) return false;
     index_.emplace(n->key->text(), n);
     return true;
   });
-  return !pendingKeys_.empty();
+  return !pendingNodes_.empty();
 }
 
 const Value* Store::lookupText(std::string_view text, bool& answered) {
@@ -216,13 +213,11 @@ Store::Node* Store::insert(Node* n, KeyRef& key, Value& value, bool& added, Node
 }
 
 Store::Node* Store::insertNode(KeyRef key, Value value) {
-  KeyRef kept = key;
   bool added = false;
   Node* at = nullptr;
   root_ = insert(root_, key, value, added, at);
   if (added) {
-    if (kept->pending()) {
-      pendingKeys_.push_back(std::move(kept));
+    if (at->key->pending()) {
       pendingNodes_.push_back(at);
     } else {
       index_.emplace(at->key->text(), at);

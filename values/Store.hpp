@@ -73,7 +73,7 @@ class Store {
   // Records the change of the entry under key to value (a pending store change).
   void change(const KeyRef& key, const Value& value) {
     // The common case: a known key whose entry is remembered, nothing pending.
-    if (pending_.empty() && pendingKeys_.empty() && !key->pending()) {
+    if (pending_.empty() && pendingNodes_.empty() && !key->pending()) {
       if (Node* n = cached(*key)) {
         copyValue(n->value, value);
         return;
@@ -85,7 +85,7 @@ class Store {
   // nullptr when absent.
   const Value* lookup(Key& key) {
     // The common case, a known key at the entry it was found at before.
-    if (pending_.empty() && pendingKeys_.empty() && !key.pending()) {
+    if (pending_.empty() && pendingNodes_.empty() && !key.pending()) {
       if (Node* n = cached(key)) return &n->value;
     }
     return search(key);
@@ -153,11 +153,10 @@ class Store {
   static std::uint64_t nextId();
   Node* root_ = nullptr;
   std::deque<std::pair<KeyRef, Value>> pending_;
-  std::vector<KeyRef> pendingKeys_;  // stored keys whose index part is pending
   // Every stored key whose text is produced, by that text (the text belongs to
   // the key in the entry, which never changes once produced).
   std::unordered_map<std::string_view, Node*> index_;
-  std::vector<Node*> pendingNodes_;  // entries whose key is not in index_ yet
+  std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
 };
 
 }  // namespace ModEnvironment
