@@ -1,6 +1,7 @@
 #include "ModPcomp.hpp"
 
 #include "ModPexpr3.hpp"
+#include "OperatorChain.hpp"
 
 namespace ModPcomp {
 
@@ -9,20 +10,10 @@ using namespace ModEnvironment;
 
 namespace {
 
+// Runs left, then right, and raises typeError unless both are IntVals: the
+// arithmetic operators' computation.
 Eval compare(IntOp op, const char* typeError, Eval left, Eval right) {
-  return computation([op, typeError, left = std::move(left), right = std::move(right)](Context& context, Value& out) {
-    Value xs, ys;
-    const Value* x = evaluate(left, context, xs);
-    if (x == nullptr) return false;
-    const Value* y = evaluate(right, context, ys);
-    if (y == nullptr) return false;
-    auto* i = std::get_if<IntVal>(x);
-    if (i == nullptr) return raise(context, typeError);
-    auto* j = std::get_if<IntVal>(y);
-    if (j == nullptr) return raise(context, typeError);
-    setInt(out, Int::binary(op, i->integer, j->integer));
-    return true;
-  });
+  return OperatorChain::apply(op, typeError, std::move(left), std::move(right));
 }
 
 }  // namespace

@@ -11,23 +11,15 @@ namespace {
 
 class Variable final : public Computation {
  public:
-  explicit Variable(std::string name) : key_(Key::plain(name)), name_(std::move(name)) {}
+  explicit Variable(std::string name) : key_(Key::plain(name)), name_(std::move(name)) { variable_ = key_.get(); }
 
+  // Runs only where the key was not found by a lookup already: looks again,
+  // which changes nothing, and reports the error.
   bool run(Context& context, Value& out) const override {
-    bool failed = false;
-    const Value* found = view(context, failed);
-    if (found == nullptr) return false;
+    const Value* found = tack(context, key_);
+    if (found == nullptr) return raise(context, "Variabila neinitializata:" + name_);
     copyValue(out, *found);
     return true;
-  }
-
-  const Value* view(Context& context, bool& failed) const override {
-    const Value* found = tack(context, key_);
-    if (found == nullptr) {
-      failed = true;
-      raise(context, "Variabila neinitializata:" + name_);
-    }
-    return found;
   }
 
  private:

@@ -20,20 +20,33 @@ class Chain final : public Computation {
   std::vector<Step> steps;
 
   bool run(Context& context, Value& out) const override {
-    Value& acc = out;
-    if (!ModEnvironment::run(first, context, acc)) return false;
+    // The integers are folded in acc; out is scratch for operands until the end.
+    const Value* x = evaluate(first, context, out);
+    if (x == nullptr) return false;
+    const auto* i = std::get_if<IntVal>(x);
+    const bool firstIsInt = i != nullptr;
+    // The common case, one operator on an integer standing in place: no fold.
+    if (firstIsInt && steps.size() == 1) {
+      const Step& step = steps.front();
+      if (const Value* y = standingValue(*step.operand, context)) {
+        if (const auto* j = std::get_if<IntVal>(y)) {
+          setInt(out, Int::binary(step.op, i->integer, j->integer));
+          return true;
+        }
+      }
+    }
+    Int acc = firstIsInt ? i->integer : Int();
     for (const Step& step : steps) {
-      Value scratch;
-      const Value* y = evaluate(step.operand, context, scratch);
+      const Value* y = evaluate(step.operand, context, out);
       if (y == nullptr) return false;
-      auto* i = std::get_if<IntVal>(&acc);
-      auto* j = std::get_if<IntVal>(y);
-      if (i == nullptr || j == nullptr) {
+      const auto* j = std::get_if<IntVal>(y);
+      if (!firstIsInt || j == nullptr) {
         // "+" and "-" check nothing of their own; no construct yields another kind.
         return raise(context, step.typeError != nullptr ? step.typeError : "type error in arithmetic");
       }
-      i->integer = Int::binary(step.op, i->integer, j->integer);
+      acc = Int::binary(step.op, acc, j->integer);
     }
+    setInt(out, std::move(acc));
     return true;
   }
 };

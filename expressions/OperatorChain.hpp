@@ -1,6 +1,6 @@
-// The computation of arithmetic operators. A chain a op b op c ... folds from
-// the left; it is kept as one flat list so that a long sum runs in a loop
-// rather than one nested run per operator.
+// The computation of the arithmetic and comparison operators. A chain
+// a op b op c ... folds from the left; it is kept as one flat list so that a
+// long sum runs in a loop rather than one nested run per operator.
 #pragma once
 
 #include "Eval.hpp"

@@ -11,11 +11,30 @@ const char* const mylet = "fie";
 
 namespace {
 
+// Kept apart from the store change, which runs on every assignment, so that
+// the change stays small enough to be inlined.
+[[gnu::noinline]] void logChange(Context& context, const KeyRef& key, const Value& value, LogEntry::Shape shape) {
+  context.log.append(LogEntry{shape, {}, key, value});
+}
+
 bool store(Context& context, const KeyRef& key, const Value& value, LogEntry::Shape shape) {
   tick(context, key, value);
-  if (context.log.keeps()) context.log.append(LogEntry{shape, {}, key, value});
+  if (context.log.keeps()) logChange(context, key, value, shape);
   return true;
 }
+
+class Assignment final : public Computation {
+ public:
+  Assignment(KeyRef key, Eval value) : key_(std::move(key)), value_(std::move(value)) {}
+  bool run(Context& context, Value& out) const override {
+    if (!ModEnvironment::run(value_, context, out)) return false;
+    return store(context, key_, out, LogEntry::Shape::Assignment);
+  }
+
+ private:
+  KeyRef key_;
+  Eval value_;
+};
 
 }  // namespace
 
@@ -28,11 +47,7 @@ bool assign(Context& context, const KeyRef& key, const Eval& value, Value& out) 
   return store(context, key, out, LogEntry::Shape::Assignment);
 }
 
-Eval attrib2(KeyRef key, Eval value) {
-  return computation([key = std::move(key), value = std::move(value)](Context& context, Value& out) {
-    return assign(context, key, value, out);
-  });
-}
+Eval attrib2(KeyRef key, Eval value) { return std::make_shared<const Assignment>(std::move(key), std::move(value)); }
 
 Eval attrib3(std::string name, Eval index, Eval value) {
   return computation([name = std::move(name), index = std::move(index), value = std::move(value)](Context& context,

@@ -14,13 +14,18 @@ class Steps final : public Computation {
 
   bool run(Context& context, Value& out) const override {
     for (const Eval& step : steps) {
-      if (!ModEnvironment::run(step, context, out)) return false;
+      if (!runStep(*step, context, out)) return false;
     }
     return true;
   }
 };
 
 }  // namespace
+
+std::vector<Eval> parts(const Eval& computation) {
+  if (auto* steps = dynamic_cast<const Steps*>(computation.get())) return steps->steps;
+  return {computation};
+}
 
 Eval then(Eval first, Eval second) {
   // Extended in place when this fold is the list's only holder: nobody else can

@@ -4,9 +4,15 @@
 
 #include "Eval.hpp"
 
+#include <vector>
+
 namespace Sequence {
 
 // Runs first, then (unless it raised a run-time error) second; yields second's value.
 ModEnvironment::Eval then(ModEnvironment::Eval first, ModEnvironment::Eval second);
+
+// The computations a sequence runs in order; a computation that is not a
+// sequence is one part. While the caller holds the sequence, the list stays as it is.
+std::vector<ModEnvironment::Eval> parts(const ModEnvironment::Eval& computation);
 
 }  // namespace Sequence

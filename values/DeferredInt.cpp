@@ -203,7 +203,7 @@ void Int::force() const {
   if (!known()) Forcing::run(cell());
 }
 
-int Int::sign() const {
+int Int::bigSign() const {
   force();
   if (isSmall()) return (small() > 0) - (small() < 0);
   return sgn(cell()->value);

@@ -80,7 +80,10 @@ class Int {
   void force() const;
 
   // These force first.
-  int sign() const;
+  int sign() const {
+    if (isSmall()) return (small() > 0) - (small() < 0);
+    return bigSign();
+  }
   bool isOne() const;
   std::string decimal() const;
   void appendDecimal(std::string& out) const;
@@ -117,6 +120,7 @@ class Int {
   explicit Int(std::uintptr_t bits) noexcept : bits_(bits) {}
   static Int bit(bool b) { return Int(static_cast<std::uintptr_t>(b ? 3 : 1)); }
   static Int big(std::int64_t v);
+  int bigSign() const;
   static Int general(IntOp op, const Int& a, const Int& b);
   static void retain(Cell* c);
   static void release(Cell* c);

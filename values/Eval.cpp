@@ -31,12 +31,11 @@ namespace {
 
 class Constant final : public Computation {
  public:
-  explicit Constant(Value value) : value_(std::move(value)) {}
+  explicit Constant(Value value) : value_(std::move(value)) { constant_ = &value_; }
   bool run(Context&, Value& out) const override {
     copyValue(out, value_);
     return true;
   }
-  const Value* view(Context&, bool&) const override { return &value_; }
 
  private:
   Value value_;

@@ -58,33 +58,49 @@ class Computation {
  public:
   virtual ~Computation() = default;
   virtual bool run(Context& context, Value& out) const = 0;
-  // For computations whose value already stands somewhere (a constant, a stored
-  // variable): runs like run and points at the value instead of copying it;
-  // nullptr with failed set after a run-time error. Others return nullptr and
-  // leave failed unset. The value stays in place while an expression runs, since
-  // expressions change no store entry.
-  virtual const Value* view(Context&, bool& failed) const {
-    failed = false;
-    return nullptr;
-  }
+
+ protected:
+  // Set by computations whose value already stands somewhere, so that running
+  // them needs no call: a constant points at its value, a variable at its key.
+  // A variable's run still answers when the key is absent (with its error).
+  const Value* constant_ = nullptr;
+  Key* variable_ = nullptr;
+
+  friend const Value* standingValue(const Computation& computation, Context& context);
 };
 
 using Eval = std::shared_ptr<const Computation>;
 
-// Runs a nested computation. Nesting in the program text nests runs, so the
-// stack is checked here.
-inline bool run(const Eval& computation, Context& context, Value& out) {
+// Where the value of a constant or a stored variable stands; nullptr for other
+// computations and for an absent variable. The value stays in place while an
+// expression runs, since expressions change no store entry.
+inline const Value* standingValue(const Computation& computation, Context& context) {
+  if (computation.constant_ != nullptr) return computation.constant_;
+  if (computation.variable_ != nullptr) return context.store.lookup(*computation.variable_);
+  return nullptr;
+}
+
+// Runs a nested computation that is not a standing value (a statement).
+// Nesting in the program text nests runs, so the stack is checked here.
+inline bool runStep(const Computation& computation, Context& context, Value& out) {
   StackDepth::check();
-  return computation->run(context, out);
+  return computation.run(context, out);
+}
+
+// Runs a nested computation.
+inline bool run(const Eval& computation, Context& context, Value& out) {
+  if (const Value* v = standingValue(*computation, context)) {
+    copyValue(out, *v);
+    return true;
+  }
+  return runStep(*computation, context, out);
 }
 
 // Runs a computation for its value: a pointer to it where it stands, or to
 // scratch; nullptr after a run-time error.
 inline const Value* evaluate(const Eval& computation, Context& context, Value& scratch) {
-  bool failed = false;
-  if (const Value* v = computation->view(context, failed)) return v;
-  if (failed) return nullptr;
-  return run(computation, context, scratch) ? &scratch : nullptr;
+  if (const Value* v = standingValue(*computation, context)) return v;
+  return runStep(*computation, context, scratch) ? &scratch : nullptr;
 }
 
 // A computation made from a function of (Context&, Value&) -> bool.

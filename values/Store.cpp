@@ -54,27 +54,43 @@ std::uint64_t Store::nextId() {
 // A store moves with its identity, so the entries keys remember stay theirs; the
 // emptied store gets a new one.
 Store::Store(Store&& other) noexcept
-    : id_(other.id_), root_(other.root_), pending_(std::move(other.pending_)),
-      index_(std::move(other.index_)), pendingNodes_(std::move(other.pendingNodes_)) {
+    : id_(other.id_), quietId_(other.quietId_), root_(other.root_), unsorted_(std::move(other.unsorted_)),
+      pending_(std::move(other.pending_)), index_(std::move(other.index_)),
+      pendingNodes_(std::move(other.pendingNodes_)) {
   other.root_ = nullptr;
+  other.unsorted_.clear();
+  other.index_ = {};
   other.id_ = nextId();
+  other.quietId_ = other.id_;
 }
 
 Store& Store::operator=(Store&& other) noexcept {
   if (this != &other) {
-    destroy(root_);
+    destroyAll();
     id_ = other.id_;
+    quietId_ = other.quietId_;
     other.id_ = nextId();
+    other.quietId_ = other.id_;
     root_ = other.root_;
     other.root_ = nullptr;
+    unsorted_ = std::move(other.unsorted_);
+    other.unsorted_.clear();
     pending_ = std::move(other.pending_);
     index_ = std::move(other.index_);
+    other.index_ = {};
     pendingNodes_ = std::move(other.pendingNodes_);
   }
   return *this;
 }
 
-Store::~Store() { destroy(root_); }
+Store::~Store() { destroyAll(); }
+
+void Store::destroyAll() {
+  destroy(root_);
+  root_ = nullptr;
+  for (Node* n : unsorted_) delete n;
+  unsorted_.clear();
+}
 
 void Store::destroy(Node* n) {
   // The tree is balanced, so the recursion is as deep as its height.
@@ -87,7 +103,7 @@ void Store::destroy(Node* n) {
 bool Store::hasPendingKeys() {
   std::erase_if(pendingNodes_, [this](Node* n) {
     if (n->key->pending()) return false;
-    index_.emplace(n->key->text(), n);
+    index_.insert(n->key->text(), n);
     return true;
   });
   return !pendingNodes_.empty();
@@ -97,15 +113,15 @@ const Value* Store::lookupText(std::string_view text, bool& answered) {
   consult();
   answered = quiet();
   if (!answered) return nullptr;
-  auto found = index_.find(text);
-  return found != index_.end() ? &found->second->value : nullptr;
+  Node* n = index_.find(text);
+  return n != nullptr ? &n->value : nullptr;
 }
 
 bool Store::replaceText(std::string_view text, const Value& value) {
   if (!quiet()) return false;
-  auto found = index_.find(text);
-  if (found == index_.end()) return false;
-  copyValue(found->second->value, value);
+  Node* n = index_.find(text);
+  if (n == nullptr) return false;
+  copyValue(n->value, value);
   return true;
 }
 
@@ -113,30 +129,33 @@ void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
   if (!key->pending() && quiet()) {
-    Node* n = cached(*key);
-    if (n == nullptr) {
-      auto found = index_.find(key->text());
-      if (found != index_.end()) n = found->second;
-    }
+    Node* n = index_.find(key->text());
     if (n != nullptr) {
       copyValue(n->value, value);
     } else {
-      n = insertNode(key, value);
+      n = add(key, value);
     }
     remember(*key, n);
     return;
   }
   pending_.emplace_back(key, value);
+  quietId_ = kNotQuiet;
+}
+
+Store::Node* Store::add(const KeyRef& key, const Value& value) {
+  Node* n = new Node{key, value};
+  unsorted_.push_back(n);
+  index_.insert(n->key->text(), n);
+  return n;
 }
 
 const Value* Store::search(Key& key) {
   consult();
   if (!key.pending() && quiet()) {
-    if (Node* n = cached(key)) return &n->value;
-    auto found = index_.find(key.text());
-    if (found == index_.end()) return nullptr;
-    remember(key, found->second);
-    return &found->second->value;
+    Node* n = index_.find(key.text());
+    if (n == nullptr) return nullptr;
+    remember(key, n);
+    return &n->value;
   }
   return locate(key);
 }
@@ -192,36 +211,48 @@ N* rebalance(N* n) {
 }
 }  // namespace
 
-Store::Node* Store::insert(Node* n, KeyRef& key, Value& value, bool& added, Node*& at) {
+Store::Node* Store::insert(Node* n, Node* fresh, Node*& at) {
   if (n == nullptr) {
-    added = true;
-    at = new Node{std::move(key), std::move(value)};
-    return at;
+    at = fresh;
+    return fresh;
   }
-  int c = compareKeys(*key, *n->key);
+  int c = compareKeys(*fresh->key, *n->key);
   if (c == 0) {
-    n->value = std::move(value);
     at = n;
     return n;
   }
   if (c < 0) {
-    n->left = insert(n->left, key, value, added, at);
+    n->left = insert(n->left, fresh, at);
   } else {
-    n->right = insert(n->right, key, value, added, at);
+    n->right = insert(n->right, fresh, at);
   }
-  return added ? rebalance(n) : n;
+  return at == fresh ? rebalance(n) : n;
+}
+
+void Store::settle() const {
+  for (Node* fresh : unsorted_) {
+    Node* at = nullptr;
+    root_ = insert(root_, fresh, at);
+  }
+  unsorted_.clear();
 }
 
 Store::Node* Store::insertNode(KeyRef key, Value value) {
-  bool added = false;
+  settle();
+  auto* fresh = new Node{std::move(key), std::move(value)};
   Node* at = nullptr;
-  root_ = insert(root_, key, value, added, at);
-  if (added) {
-    if (at->key->pending()) {
-      pendingNodes_.push_back(at);
-    } else {
-      index_.emplace(at->key->text(), at);
-    }
+  root_ = insert(root_, fresh, at);
+  if (at != fresh) {
+    // An entry with an equal key keeps its key and takes the value.
+    at->value = std::move(fresh->value);
+    delete fresh;
+    return at;
+  }
+  if (at->key->pending()) {
+    pendingNodes_.push_back(at);
+    quietId_ = kNotQuiet;
+  } else {
+    index_.insert(at->key->text(), at);
   }
   return at;
 }
@@ -229,6 +260,7 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
 void Store::update(KeyRef key, Value value) { insertNode(std::move(key), std::move(value)); }
 
 Store::Node* Store::locateNode(Key& key) const {
+  settle();
   Node* n = root_;
   while (n != nullptr) {
     int c = compareKeys(key, *n->key);

@@ -3,6 +3,7 @@
 // consultation when performing them early could be told apart.
 #pragma once
 
+#include "TextIndex.hpp"
 #include "Value.hpp"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace ModEnvironment {
@@ -73,21 +73,16 @@ class Store {
   // Records the change of the entry under key to value (a pending store change).
   void change(const KeyRef& key, const Value& value) {
     // The common case: a known key whose entry is remembered, nothing pending.
-    if (pending_.empty() && pendingNodes_.empty() && !key->pending()) {
-      if (Node* n = cached(*key)) {
-        copyValue(n->value, value);
-        return;
-      }
+    if (Node* n = remembered(*key)) {
+      copyValue(n->value, value);
+      return;
     }
     record(key, value);
   }
   // A consultation and lookup: the value under key after the pending changes,
   // nullptr when absent.
   const Value* lookup(Key& key) {
-    // The common case, a known key at the entry it was found at before.
-    if (pending_.empty() && pendingNodes_.empty() && !key.pending()) {
-      if (Node* n = cached(key)) return &n->value;
-    }
+    if (Node* n = remembered(key)) return &n->value;
     return search(key);
   }
   // The same for a key known by its whole text, where that needs no search of the
@@ -103,11 +98,12 @@ class Store {
   // The value under key, nullptr when absent; the map operation itself.
   const Value* locate(Key& key) const;
 
-  bool empty() const { return root_ == nullptr && pending_.empty(); }
+  bool empty() const { return root_ == nullptr && unsorted_.empty() && pending_.empty(); }
 
   // Visits the entries in key order (call consult first for the current state).
   template <class F>
   void forEach(F visit) const {
+    settle();
     std::vector<const Node*> path;
     const Node* n = root_;
     while (n != nullptr || !path.empty()) {
@@ -130,32 +126,48 @@ class Store {
     Node* right = nullptr;
     int height = 1;
   };
-  static Node* insert(Node* n, KeyRef& key, Value& value, bool& added, Node*& at);
+  static Node* insert(Node* n, Node* fresh, Node*& at);
   static void destroy(Node* n);
+  void destroyAll();
   bool hasPendingKeys();
   // True when no change is pending and no stored key has a pending index part:
-  // then comparisons have no effect, and a cached entry or the index by text is
-  // as good as a search.
-  bool quiet() { return pending_.empty() && !hasPendingKeys(); }
+  // then comparisons have no effect, and a remembered entry or the index by text
+  // is as good as a search.
+  bool quiet() {
+    bool q = pending_.empty() && !hasPendingKeys();
+    quietId_ = q ? id_ : kNotQuiet;
+    return q;
+  }
+  // A new entry while the store is quiet: indexed by its text, and left out of
+  // the ordered map until an order is needed.
+  Node* add(const KeyRef& key, const Value& value);
+  // Links the entries left out of the ordered map, in the order they were made:
+  // the map comes out as if each had been inserted at once, and since all their
+  // keys are produced, their comparisons have no effect.
+  void settle() const;
   Node* insertNode(KeyRef key, Value value);
   void record(const KeyRef& key, const Value& value);
   const Value* search(Key& key);
   Node* locateNode(Key& key) const;
-  Node* cached(const Key& key) const {
-    return key.cachedStore_ == id_ ? static_cast<Node*>(key.cachedNode_) : nullptr;
+  // The entry a key was last found at, while the store is known to be quiet.
+  Node* remembered(const Key& key) const {
+    return key.cachedStore_ == quietId_ ? static_cast<Node*>(key.cachedNode_) : nullptr;
   }
   void remember(Key& key, Node* n) const {
     key.cachedStore_ = id_;
     key.cachedNode_ = n;
   }
 
-  std::uint64_t id_ = nextId();
+  static constexpr std::uint64_t kNotQuiet = ~std::uint64_t{0};
   static std::uint64_t nextId();
-  Node* root_ = nullptr;
+  std::uint64_t id_ = nextId();
+  std::uint64_t quietId_ = id_;  // id_ while the store is known to be quiet, kNotQuiet otherwise
+  mutable Node* root_ = nullptr;
+  mutable std::vector<Node*> unsorted_;  // entries not linked into the ordered map yet
   std::deque<std::pair<KeyRef, Value>> pending_;
   // Every stored key whose text is produced, by that text (the text belongs to
   // the key in the entry, which never changes once produced).
-  std::unordered_map<std::string_view, Node*> index_;
+  TextIndex<Node> index_;
   std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
 };
 

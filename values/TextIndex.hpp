@@ -1,0 +1,89 @@
+// A hash index from texts to entries, for finding a store entry by its key text
+// without a search of the ordered map. Open addressing with linear probing: one
+// flat array, no allocation per entry.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace ModEnvironment {
+
+// Eight bytes at a time, each mixed in by a multiplication; the last step spreads
+// the high bits into the low ones, which pick the slot.
+inline std::uint64_t hashText(std::string_view text) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, p, 8);
+    h = (h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+  }
+  if (n > 0) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, n);
+    h = (h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+  }
+  h ^= h >> 31;
+  h *= 0x94d049bb133111ebULL;
+  return h ^ (h >> 29);
+}
+
+template <class T>
+class TextIndex {
+ public:
+  // The entry under text, nullptr when none.
+  T* find(std::string_view text) const { return find(text, hashText(text)); }
+  T* find(std::string_view text, std::uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.entry == nullptr) return nullptr;
+      if (s.hash == hash && s.text == text) return s.entry;
+    }
+  }
+  // Adds an entry under a text, replacing the one it had. The text must stay in
+  // place while the index holds it.
+  void insert(std::string_view text, T* entry) { insert(text, hashText(text), entry); }
+  void insert(std::string_view text, std::uint64_t hash, T* entry) {
+    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+    if (place(Slot{hash, text, entry})) ++used_;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::string_view text;
+    T* entry = nullptr;
+  };
+
+  // Puts the slot in the first free place of its run, or over a slot of the same
+  // text; true when it took a free place.
+  bool place(const Slot& slot) {
+    for (std::size_t i = slot.hash & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.entry == nullptr || (s.hash == slot.hash && s.text == slot.text)) {
+        bool added = s.entry == nullptr;
+        s = slot;
+        return added;
+      }
+    }
+  }
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? 16 : old.size() * 2);
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.entry != nullptr) place(s);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
+};
+
+}  // namespace ModEnvironment
