@@ -1,5 +1,6 @@
 #include "BigStack.hpp"
 #include "Fatal.hpp"
+#include "HugePages.hpp"
 #include "Main.hpp"
 
 namespace {
@@ -18,6 +19,7 @@ int interpret(void* arg) {
 
 int main(int argc, char** argv) {
   Fatal::setProgramName(argc > 0 && argv[0] != nullptr ? argv[0] : "quilo");
+  HugePages::setUp();
   CommandLine line{argc, argv};
   return BigStack::run(interpret, &line);
 }

@@ -14,10 +14,16 @@ Eval varindex(std::string name, Eval index) {
     // An index whose integer is known gives the key text at once; while the store
     // is quiet it is found by that text, without making a key.
     if (auto* i = std::get_if<IntVal>(&at); i != nullptr && i->integer.known()) {
-      std::string text = name;
-      i->integer.appendDecimal(text);
       bool answered = false;
-      const Value* found = context.store.lookupText(text, answered);
+      const Value* found = nullptr;
+      std::int64_t small = 0;
+      if (i->integer.smallValue(small)) {
+        found = context.store.lookupElement(name, small, answered);
+      } else {
+        std::string text = name;
+        i->integer.appendDecimal(text);
+        found = context.store.lookupText(text, answered);
+      }
       if (answered) {
         if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);
         copyValue(out, *found);

@@ -20,9 +20,14 @@ Eval attrib3(std::string name, Eval index, Eval value) {
     auto* i = std::get_if<IntVal>(&at);
     if (!context.log.keeps() && i != nullptr && i->integer.known()) {
       if (!run(value, context, out)) return false;
-      std::string text = name;
-      i->integer.appendDecimal(text);
-      if (context.store.replaceText(text, out)) return true;
+      std::int64_t small = 0;
+      if (i->integer.smallValue(small)) {
+        if (context.store.replaceElement(name, small, out)) return true;
+      } else {
+        std::string text = name;
+        i->integer.appendDecimal(text);
+        if (context.store.replaceText(text, out)) return true;
+      }
       ModPlet::storeAndLog(context, Key::element(name, std::move(at)), out);
       return true;
     }

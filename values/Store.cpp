@@ -1,18 +1,21 @@
 #include "Store.hpp"
 
+#include "HugePages.hpp"
+
 #include <algorithm>
+#include <charconv>
 
 namespace ModEnvironment {
 
-Key::Key(std::string name, std::optional<Value> index, Display display)
+Key::Key(Made, std::string name, std::optional<Value> index, Display display)
     : text_(std::move(name)), nameLength_(text_.size()), index_(std::move(index)), display_(display) {}
 
 std::shared_ptr<Key> Key::plain(std::string name) {
-  return std::shared_ptr<Key>(new Key(std::move(name), std::nullopt, appendShowValue));
+  return std::make_shared<Key>(Made{}, std::move(name), std::nullopt, appendShowValue);
 }
 
 std::shared_ptr<Key> Key::element(std::string name, Value index, Display display) {
-  std::shared_ptr<Key> key(new Key(std::move(name), std::move(index), display));
+  auto key = std::make_shared<Key>(Made{}, std::move(name), std::move(index), display);
   // An index whose display needs no pending integer is produced at once: nothing
   // can tell the difference.
   auto* i = std::get_if<IntVal>(&*key->index_);
@@ -103,7 +106,7 @@ void Store::destroy(Node* n) {
 bool Store::hasPendingKeys() {
   std::erase_if(pendingNodes_, [this](Node* n) {
     if (n->key->pending()) return false;
-    index_.insert(n->key->text(), n);
+    indexText(n);
     return true;
   });
   return !pendingNodes_.empty();
@@ -113,13 +116,36 @@ const Value* Store::lookupText(std::string_view text, bool& answered) {
   consult();
   answered = quiet();
   if (!answered) return nullptr;
-  Node* n = index_.find(text);
+  Node* n = byText(text);
   return n != nullptr ? &n->value : nullptr;
 }
 
 bool Store::replaceText(std::string_view text, const Value& value) {
   if (!quiet()) return false;
-  Node* n = index_.find(text);
+  Node* n = byText(text);
+  if (n == nullptr) return false;
+  copyValue(n->value, value);
+  return true;
+}
+
+Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
+  scratch_.assign(name);
+  char digits[24];
+  scratch_.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
+  return byText(scratch_);
+}
+
+const Value* Store::lookupElement(std::string_view name, std::int64_t index, bool& answered) {
+  consult();
+  answered = quiet();
+  if (!answered) return nullptr;
+  Node* n = elementNode(name, index);
+  return n != nullptr ? &n->value : nullptr;
+}
+
+bool Store::replaceElement(std::string_view name, std::int64_t index, const Value& value) {
+  if (!quiet()) return false;
+  Node* n = elementNode(name, index);
   if (n == nullptr) return false;
   copyValue(n->value, value);
   return true;
@@ -129,7 +155,7 @@ void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
   if (!key->pending() && quiet()) {
-    Node* n = index_.find(key->text());
+    Node* n = byText(key->text());
     if (n != nullptr) {
       copyValue(n->value, value);
     } else {
@@ -143,16 +169,17 @@ void Store::record(const KeyRef& key, const Value& value) {
 }
 
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
+  HugePages::cover();  // the entries are most of what a long run allocates
   Node* n = new Node{key, value};
   unsorted_.push_back(n);
-  index_.insert(n->key->text(), n);
+  indexText(n);
   return n;
 }
 
 const Value* Store::search(Key& key) {
   consult();
   if (!key.pending() && quiet()) {
-    Node* n = index_.find(key.text());
+    Node* n = byText(key.text());
     if (n == nullptr) return nullptr;
     remember(key, n);
     return &n->value;
@@ -252,7 +279,7 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     pendingNodes_.push_back(at);
     quietId_ = kNotQuiet;
   } else {
-    index_.insert(at->key->text(), at);
+    indexText(at);
   }
   return at;
 }

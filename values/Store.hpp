@@ -3,7 +3,7 @@
 // consultation when performing them early could be told apart.
 #pragma once
 
-#include "TextIndex.hpp"
+#include "FlatIndex.hpp"
 #include "Value.hpp"
 
 #include <cstdint>
@@ -24,6 +24,13 @@ class Key {
   // Appends the display of an index value.
   using Display = void (*)(std::string& out, const Value& index);
 
+  // Keys are made by plain and element only; the tag keeps the constructor theirs.
+  class Made {
+    friend class Key;
+    Made() = default;
+  };
+  Key(Made, std::string name, std::optional<Value> index, Display display);
+
   static std::shared_ptr<Key> plain(std::string name);
   static std::shared_ptr<Key> element(std::string name, Value index, Display display = appendShowValue);
 
@@ -39,7 +46,6 @@ class Key {
   const Value* index() const { return index_ ? &*index_ : nullptr; }
 
  private:
-  Key(std::string name, std::optional<Value> index, Display display);
   void produce();
 
   std::string text_;  // the name, then the index display once produced
@@ -91,6 +97,10 @@ class Store {
   // Replaces the value under a key known by its text when that needs no search
   // and the entry exists; false otherwise (and nothing was done).
   bool replaceText(std::string_view text, const Value& value);
+  // The same two for the element key name[index] with a small known index,
+  // without making a key.
+  const Value* lookupElement(std::string_view name, std::int64_t index, bool& answered);
+  bool replaceElement(std::string_view name, std::int64_t index, const Value& value);
   // A store consultation: performs every pending change, oldest first.
   void consult();
   // Inserts or replaces at once (the map operation itself).
@@ -134,6 +144,7 @@ class Store {
   // then comparisons have no effect, and a remembered entry or the index by text
   // is as good as a search.
   bool quiet() {
+    if (quietId_ == id_) return true;
     bool q = pending_.empty() && !hasPendingKeys();
     quietId_ = q ? id_ : kNotQuiet;
     return q;
@@ -145,6 +156,13 @@ class Store {
   // the map comes out as if each had been inserted at once, and since all their
   // keys are produced, their comparisons have no effect.
   void settle() const;
+  Node* byText(std::string_view text) const { return index_.find(text, hashText(text)); }
+  void indexText(Node* n) {
+    const std::string& text = n->key->text();
+    index_.insert(text, hashText(text), n);
+  }
+  // The entry of name[index] in a quiet store, nullptr when absent.
+  Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
   void record(const KeyRef& key, const Value& value);
   const Value* search(Key& key);
@@ -167,7 +185,8 @@ class Store {
   std::deque<std::pair<KeyRef, Value>> pending_;
   // Every stored key whose text is produced, by that text (the text belongs to
   // the key in the entry, which never changes once produced).
-  TextIndex<Node> index_;
+  FlatIndex<std::string_view, Node> index_;
+  std::string scratch_;  // the key text of an element being looked up
   std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
 };
 

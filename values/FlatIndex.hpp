@@ -1,7 +1,9 @@
-// A hash index from texts to entries, for finding a store entry by its key text
-// without a search of the ordered map. Open addressing with linear probing: one
-// flat array, no allocation per entry.
+// A hash index from keys to entries, for finding a store entry without a search
+// of the ordered map. Open addressing with linear probing: one flat array, no
+// allocation per entry. The caller supplies each key's hash.
 #pragma once
+
+#include "HugePages.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -23,7 +25,7 @@ inline std::uint64_t hashText(std::string_view text) {
   }
   if (n > 0) {
     std::uint64_t chunk = 0;
-    std::memcpy(&chunk, p, n);
+    for (std::size_t i = 0; i < n; ++i) chunk |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
     h = (h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
   }
   h ^= h >> 31;
@@ -31,40 +33,38 @@ inline std::uint64_t hashText(std::string_view text) {
   return h ^ (h >> 29);
 }
 
-template <class T>
-class TextIndex {
+template <class K, class T>
+class FlatIndex {
  public:
-  // The entry under text, nullptr when none.
-  T* find(std::string_view text) const { return find(text, hashText(text)); }
-  T* find(std::string_view text, std::uint64_t hash) const {
+  // The entry under key, nullptr when none.
+  T* find(const K& key, std::uint64_t hash) const {
     if (slots_.empty()) return nullptr;
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.entry == nullptr) return nullptr;
-      if (s.hash == hash && s.text == text) return s.entry;
+      if (s.hash == hash && s.key == key) return s.entry;
     }
   }
-  // Adds an entry under a text, replacing the one it had. The text must stay in
-  // place while the index holds it.
-  void insert(std::string_view text, T* entry) { insert(text, hashText(text), entry); }
-  void insert(std::string_view text, std::uint64_t hash, T* entry) {
+  // Adds an entry under a key, replacing the one it had. What the key refers to
+  // must stay in place while the index holds it.
+  void insert(const K& key, std::uint64_t hash, T* entry) {
     if ((used_ + 1) * 4 > slots_.size() * 3) grow();
-    if (place(Slot{hash, text, entry})) ++used_;
+    if (place(Slot{hash, key, entry})) ++used_;
   }
 
  private:
   struct Slot {
     std::uint64_t hash = 0;
-    std::string_view text;
+    K key{};
     T* entry = nullptr;
   };
 
   // Puts the slot in the first free place of its run, or over a slot of the same
-  // text; true when it took a free place.
+  // key; true when it took a free place.
   bool place(const Slot& slot) {
     for (std::size_t i = slot.hash & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
-      if (s.entry == nullptr || (s.hash == slot.hash && s.text == slot.text)) {
+      if (s.entry == nullptr || (s.hash == slot.hash && s.key == slot.key)) {
         bool added = s.entry == nullptr;
         s = slot;
         return added;
@@ -74,7 +74,10 @@ class TextIndex {
   void grow() {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.resize(old.empty() ? 16 : old.size() * 2);
+    std::size_t size = old.empty() ? 16 : old.size() * 2;
+    slots_.reserve(size);
+    HugePages::cover();  // before the new table is first touched
+    slots_.resize(size);
     mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.entry != nullptr) place(s);
