@@ -6,6 +6,8 @@
 #include "Parse.hpp"
 #include "Terminal.hpp"
 
+#include <vector>
+
 namespace ModRun {
 
 using namespace ModEnvironment;
@@ -74,7 +76,12 @@ void ResultLine::write() {
 ResultLine run(const parsing::ConstructParser& parser, std::string_view text, bool keepLog) {
   auto parsed = parsing::parseText(parser, text);
   if (!parsed.value) Fatal::fatal(parsed.error);
-  return ResultLine(runEvalIO(Env{}, Store{}, *parsed.value, keepLog));
+  ResultLine result(runEvalIO(Env{}, Store{}, *parsed.value, keepLog));
+  // The program is kept until the process ends: taking a large tree apart just
+  // before exit is pure cost.
+  static auto* kept = new std::vector<Eval>;
+  kept->push_back(std::move(*parsed.value));
+  return result;
 }
 
 ResultLine runpcommand(std::string_view text, bool keepLog) { return run(ModPcommand::ppcommand(), text, keepLog); }

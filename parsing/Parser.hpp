@@ -8,6 +8,7 @@
 
 #include "ErrorRecord.hpp"
 #include "State.hpp"
+#include "HugePages.hpp"
 #include "StackDepth.hpp"
 
 #include <initializer_list>
@@ -186,6 +187,18 @@ Parser<T> choice(std::initializer_list<Parser<T>> alternatives) {
   return choice(std::vector<Parser<T>>(alternatives));
 }
 
+// A parser that can only begin with a character for which first holds (-1 stands
+// for the end of the text): it fails without consuming anywhere else. A parse
+// without error records takes that failure without trying the parser; one with
+// records tries it, for the items it expects.
+template <class T>
+Parser<T> startsWith(bool (*first)(int c), Parser<T> p) {
+  return primitive<T>([first, p = std::move(p)](Input& input, const State& state) {
+    if (!input.recordsErrors() && !first(input.at(state.offset))) return Reply<T>::failure(false, Error());
+    return p(input, state);
+  });
+}
+
 // A backtracking group: a failure after consuming input gives the input back
 // and becomes a failure without consuming, at the group's start.
 template <class T>
@@ -314,6 +327,7 @@ Parser<T> memo(Parser<T> p) {
     auto found = replies.find(state.offset);
     if (found != replies.end()) return found->second;
     Reply<T> r = p(input, state);
+    HugePages::cover();  // remembered replies are most of what a parse allocates
     replies.emplace(state.offset, r);
     return r;
   });

@@ -20,21 +20,29 @@ using ModEnvironment::Eval;
 
 // statement = dowhile | for | repeat | if | text | try(let) | letInd | while
 //           | block | print | read
+// Every statement begins with its keyword's first character, and fails without
+// consuming at any other: the parse goes straight to the ones that can match.
+template <char C>
+bool is(int c) {
+  return c == C;
+}
+
 ConstructParser pcommand(ConstructParser S, ConstructParser E) {
   return label(choice({
-                   ModPdowhile::pdowhile(S, E),
-                   ModPfor::pfor(S, E),
-                   ModPrepeat::prepeat(S, E),
-                   ModPif::pif(S, E),
-                   ModPwritetext::pwritetext(),
+                   startsWith(is<'e'>, ModPdowhile::pdowhile(S, E)),
+                   startsWith(is<'p'>, ModPfor::pfor(S, E)),
+                   startsWith(is<'r'>, ModPrepeat::prepeat(S, E)),
+                   startsWith(is<'d'>, ModPif::pif(S, E)),
+                   startsWith(is<'t'>, ModPwritetext::pwritetext()),
                    // A failed simple assignment is given back whole, so that the
                    // element assignment reads the statement again from "fie".
-                   try_(ModPlet::plet(E)),
-                   ModPletInd::pletInd(E),
-                   ModPwhile::pwhile(S, E),
-                   ModPsegv2::psegv(S),
-                   ModPrint::pprinter<ModPrint::EvalKind>(ModEnvironment::putLine, ModEnvironment::showValue, E),
-                   ModPread::pread(ModEnvironment::appendShowValue, E),
+                   startsWith(is<'f'>, try_(ModPlet::plet(E))),
+                   startsWith(is<'f'>, ModPletInd::pletInd(E)),
+                   startsWith(is<'c'>, ModPwhile::pwhile(S, E)),
+                   startsWith(is<'{'>, ModPsegv2::psegv(S)),
+                   startsWith(is<'s'>, ModPrint::pprinter<ModPrint::EvalKind>(ModEnvironment::putLine,
+                                                                              ModEnvironment::showValue, E)),
+                   startsWith(is<'c'>, ModPread::pread(ModEnvironment::appendShowValue, E)),
                }),
                "Comanda corecta.");
 }
