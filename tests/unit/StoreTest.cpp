@@ -229,6 +229,59 @@ TEST(PendingChanges, PerformedAtTheNextConsultationOldestFirst) {
   EXPECT_EQ(keysOf(r.store), (std::vector<std::string>{"t1", "t3", "x"}));
 }
 
+// Entries made by changes while nothing is pending are found by their text and
+// by name and index, and take their place in key order once an order is needed.
+TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
+  auto calls = std::make_shared<int>(0);
+  Store store;
+  const char* names[] = {"x", "a7", "b", "a10", "c"};
+  for (const char* n : names) store.change(plain(n), makeStr(n));
+  bool answered = false;
+  const Value* v = store.lookupElement("a", 7, answered);
+  ASSERT_TRUE(answered);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(showValue(*v), "\"a7\"");
+  EXPECT_EQ(store.lookupElement("a", 8, answered), nullptr);
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(store.replaceElement("a", 10, num(5)));
+  EXPECT_FALSE(store.replaceElement("a", 11, num(5)));
+  // A sought key with a pending index meets the stored keys beginning with "a".
+  const Value* found = store.lookup(*element("a", counted(10, calls)));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(showValue(*found), "5");
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a10", "a7", "b", "c", "x"}));
+}
+
+TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1000; ++i) {
+    std::string t = "k";
+    t += std::to_string(i);
+    texts.push_back(t);
+  }
+  std::vector<int> entries(1000);
+  FlatIndex<std::string_view, int> index;
+  for (int i = 0; i < 1000; ++i) index.insert(texts[i], hashText(texts[i]), &entries[i]);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(index.find(texts[i], hashText(texts[i])), &entries[i]);
+  EXPECT_EQ(index.find("k1000", hashText("k1000")), nullptr);
+  int other = 0;
+  index.insert(texts[5], hashText(texts[5]), &other);
+  EXPECT_EQ(index.find("k5", hashText("k5")), &other);
+  // Texts of every length up to two chunks hash apart from their prefixes.
+  std::string text;
+  for (int n = 0; n < 17; ++n, text += 'a') EXPECT_NE(hashText(text), hashText(text + 'a'));
+}
+
+// While a change waits for a consultation, nothing is answered by text.
+TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
+  Store store;
+  store.change(plain("a1"), num(1));
+  store.change(element("t", oneByZero()), num(2));
+  EXPECT_FALSE(store.replaceElement("a", 1, num(3)));
+  EXPECT_FALSE(store.replaceText("a1", num(3)));
+}
+
 // ---------------------------------------------------------------------------
 // runEvalIO
 
