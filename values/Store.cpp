@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace ModEnvironment {
 
@@ -56,32 +57,21 @@ std::uint64_t Store::nextId() {
 
 // A store moves with its identity, so the entries keys remember stay theirs; the
 // emptied store gets a new one.
-Store::Store(Store&& other) noexcept
-    : id_(other.id_), quietId_(other.quietId_), root_(other.root_), unsorted_(std::move(other.unsorted_)),
-      pending_(std::move(other.pending_)), index_(std::move(other.index_)),
-      pendingNodes_(std::move(other.pendingNodes_)) {
-  other.root_ = nullptr;
-  other.unsorted_.clear();
-  other.index_ = {};
-  other.id_ = nextId();
-  other.quietId_ = other.id_;
-}
+Store::Store(Store&& other) noexcept : Store() { *this = std::move(other); }
 
 Store& Store::operator=(Store&& other) noexcept {
   if (this != &other) {
     destroyAll();
-    id_ = other.id_;
-    quietId_ = other.quietId_;
-    other.id_ = nextId();
-    other.quietId_ = other.id_;
-    root_ = other.root_;
-    other.root_ = nullptr;
-    unsorted_ = std::move(other.unsorted_);
-    other.unsorted_.clear();
-    pending_ = std::move(other.pending_);
-    index_ = std::move(other.index_);
-    other.index_ = {};
-    pendingNodes_ = std::move(other.pendingNodes_);
+    id_ = std::exchange(other.id_, nextId());
+    quietId_ = std::exchange(other.quietId_, other.id_);
+    root_ = std::exchange(other.root_, nullptr);
+    unsorted_ = std::exchange(other.unsorted_, {});
+    pending_ = std::exchange(other.pending_, {});
+    index_ = std::exchange(other.index_, {});
+    pendingNodes_ = std::exchange(other.pendingNodes_, {});
+    dense_ = std::exchange(other.dense_, {});
+    denseByName_ = std::exchange(other.denseByName_, {});
+    lastDense_ = std::exchange(other.lastDense_, nullptr);
   }
   return *this;
 }
@@ -128,11 +118,49 @@ bool Store::replaceText(std::string_view text, const Value& value) {
   return true;
 }
 
-Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
+Store::Dense* Store::denseFor(std::string_view name) {
+  if (lastDense_ != nullptr && lastDense_->name == name) return lastDense_;
+  std::uint64_t hash = hashText(name);
+  Dense* d = denseByName_.find(name, hash);
+  if (d == nullptr) {
+    dense_.push_back(std::make_unique<Dense>());
+    d = dense_.back().get();
+    d->name = name;
+    denseByName_.insert(d->name, hash, d);
+  }
+  lastDense_ = d;
+  return d;
+}
+
+void Store::remember(Dense& dense, std::int64_t index, Node* n) {
+  auto i = static_cast<std::size_t>(index);
+  if (i >= dense.entries.size()) {
+    // A table at most a few times larger than its entries, so that sparse
+    // indices cost no memory.
+    if (i >= 4 * dense.filled + 4096) return;
+    dense.entries.resize(std::max(i + 1, 2 * dense.entries.size()));
+  }
+  if (dense.entries[i] == nullptr) ++dense.filled;
+  dense.entries[i] = n;
+}
+
+const std::string& Store::elementText(std::string_view name, std::int64_t index) {
   scratch_.assign(name);
   char digits[24];
   scratch_.append(digits, std::to_chars(digits, digits + sizeof digits, index).ptr);
-  return byText(scratch_);
+  return scratch_;
+}
+
+Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
+  Dense* dense = nullptr;
+  if (index >= 0 && index < kDenseLimit) {
+    dense = denseFor(name);
+    auto i = static_cast<std::size_t>(index);
+    if (i < dense->entries.size() && dense->entries[i] != nullptr) return dense->entries[i];
+  }
+  Node* n = byText(elementText(name, index));
+  if (n != nullptr && dense != nullptr) remember(*dense, index, n);
+  return n;
 }
 
 const Value* Store::lookupElement(std::string_view name, std::int64_t index, bool& answered) {
@@ -173,6 +201,15 @@ Store::Node* Store::add(const KeyRef& key, const Value& value) {
   Node* n = new Node{key, value};
   unsorted_.push_back(n);
   indexText(n);
+  // An element key with a small index goes in its name's table when its text is
+  // the name followed by the index in decimal, as the table's lookups make it.
+  std::int64_t index = 0;
+  if (const Value* i = n->key->index()) {
+    if (auto* integer = std::get_if<IntVal>(i); integer != nullptr && integer->integer.smallValue(index) &&
+                                                index >= 0 && index < kDenseLimit) {
+      if (elementText(n->key->name(), index) == n->key->text()) remember(*denseFor(n->key->name()), index, n);
+    }
+  }
   return n;
 }
 

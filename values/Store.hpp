@@ -187,6 +187,23 @@ class Store {
   // the key in the entry, which never changes once produced).
   FlatIndex<std::string_view, Node> index_;
   std::string scratch_;  // the key text of an element being looked up
+  const std::string& elementText(std::string_view name, std::int64_t index);
+
+  // The entries of name[index] with a small index from 0 up, in a table by index
+  // for each name: elements used in order are found in order in memory. Filled
+  // as such entries are made or found by text; an empty place says nothing.
+  struct Dense {
+    std::string name;
+    std::vector<Node*> entries;
+    std::size_t filled = 0;
+  };
+  static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
+  std::vector<std::unique_ptr<Dense>> dense_;
+  FlatIndex<std::string_view, Dense> denseByName_;
+  Dense* lastDense_ = nullptr;
+  Dense* denseFor(std::string_view name);
+  // Puts the entry in the name's table where the table may grow that far.
+  void remember(Dense& dense, std::int64_t index, Node* n);
   std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
 };
 

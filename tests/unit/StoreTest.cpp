@@ -273,6 +273,34 @@ TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
   for (int n = 0; n < 17; ++n, text += 'a') EXPECT_NE(hashText(text), hashText(text + 'a'));
 }
 
+// name[index] means the key text name followed by the index in decimal, whatever
+// key made the entry.
+TEST(QuietChanges, ElementsAreFoundByTheirText) {
+  Store store;
+  store.change(element("p1", num(2)), num(1));
+  store.change(element("q", num(1000000000)), num(2));
+  store.change(Key::element("r", num(5), [](std::string& out, const Value&) { out += "x"; }), num(3));
+  store.change(element("s", num(-4)), num(4));
+  struct Case {
+    const char* name;
+    std::int64_t index;
+    const char* found;
+  };
+  const Case cases[] = {{"p", 12, "1"}, {"p1", 2, "1"}, {"q", 1000000000, "2"}, {"r", 5, "absent"},
+                        {"s", -4, "4"},  {"s", 4, "absent"}, {"p", 1, "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
+    bool answered = false;
+    const Value* v = store.lookupElement(c.name, c.index, answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(v == nullptr ? "absent" : showValue(*v), c.found);
+  }
+  bool answered = false;
+  const Value* v = store.lookupText("rx", answered);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(showValue(*v), "3");
+}
+
 // While a change waits for a consultation, nothing is answered by text.
 TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
