@@ -16,11 +16,12 @@ using Binary = ModEnvironment::Eval (*)(ModEnvironment::Eval, ModEnvironment::Ev
 template <class T>
 Parser<T> token(Parser<T> p) {
   static const Parser<Unit> skip = blanks();
+  int first = p.first();
   return sequence<T>([p = std::move(p)](Seq& s) {
     T value = s(p);
     s(skip);
     return value;
-  });
+  }, first);
 }
 
 // A parser that yields a fixed value once p has matched.

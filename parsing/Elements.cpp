@@ -13,20 +13,21 @@ int found(const Input& input, size_t offset) {
 }
 
 template <class Test>
-Parser<char> satisfy(Test test, std::string item) {
+Parser<char> satisfy(Test test, std::string item, int first = kAnyFirst) {
   return primitive<char>([test, expected = expectedItem(std::move(item))](Input& input, const State& state) {
     int c = input.at(state.offset);
     if (c >= 0 && test(static_cast<unsigned char>(c))) {
       return Reply<char>::success(true, static_cast<char>(c), advance(state, static_cast<unsigned char>(c)), Error());
     }
     return Reply<char>::failure(false, input.error(state, found(input, state.offset), expected));
-  });
+  }, first);
 }
 
 }  // namespace
 
 Parser<std::string_view> literal(std::string text) {
   auto expected = expectedItem(ModEnvironment::showText(text));
+  int first = text.empty() ? kAnyFirst : static_cast<unsigned char>(text[0]);
   return primitive<std::string_view>([text = std::move(text), expected](Input& input, const State& state) {
     State at = state;
     for (size_t k = 0; k < text.size(); ++k) {
@@ -37,12 +38,12 @@ Parser<std::string_view> literal(std::string text) {
       at = advance(at, static_cast<unsigned char>(c));
     }
     return Reply<std::string_view>::success(true, input.text().substr(state.offset, text.size()), at, Error());
-  });
+  }, first);
 }
 
 Parser<char> character(char c) {
   return satisfy([c](unsigned char x) { return x == static_cast<unsigned char>(c); },
-                 ModEnvironment::showText(std::string(1, c)));
+                 ModEnvironment::showText(std::string(1, c)), static_cast<unsigned char>(c));
 }
 
 Parser<char> letter() { return satisfy(isLetter, "letter"); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ErrorRecord.hpp"
+#include "FlatIndex.hpp"
 #include "State.hpp"
 #include "HugePages.hpp"
 #include "StackDepth.hpp"
@@ -14,7 +15,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -45,7 +47,17 @@ class MemoSlotBase {
 template <class T>
 class MemoSlot final : public MemoSlotBase {
  public:
-  std::unordered_map<size_t, Reply<T>> replies;
+  // The reply remembered at offset, nullptr when none.
+  const Reply<T>* find(size_t offset) const { return at_.find(offset, hashOffset(offset)); }
+  void remember(size_t offset, Reply<T> reply) {
+    replies_.push_back(std::move(reply));
+    at_.insert(offset, hashOffset(offset), &replies_.back());
+  }
+
+ private:
+  static std::uint64_t hashOffset(size_t offset) { return (offset + 1) * 0x9e3779b97f4a7c15ULL; }
+  std::deque<Reply<T>> replies_;  // in place while the parse lasts
+  ModEnvironment::FlatIndex<size_t, Reply<T>> at_;
 };
 
 // The text being parsed, and what one parse of it keeps.
@@ -78,11 +90,20 @@ class Input {
   std::vector<std::unique_ptr<MemoSlotBase>> memo_;
 };
 
+// The character every success of a rule begins with, where there is one: then the
+// rule fails without consuming at any other character. kAnyFirst where there is none.
+constexpr int kAnyFirst = -2;
+
 template <class T>
 class Rule {
  public:
+  explicit Rule(int first = kAnyFirst) : first_(first) {}
   virtual ~Rule() = default;
   virtual Reply<T> apply(Input& input, const State& state) const = 0;
+  int first() const { return first_; }
+
+ private:
+  int first_;
 };
 
 template <class T>
@@ -93,6 +114,7 @@ class Parser {
   explicit Parser(std::shared_ptr<const Rule<T>> rule) : rule_(std::move(rule)) {}
   Reply<T> operator()(Input& input, const State& state) const { return rule_->apply(input, state); }
   const Rule<T>* rule() const { return rule_.get(); }
+  int first() const { return rule_->first(); }
 
  private:
   std::shared_ptr<const Rule<T>> rule_;
@@ -102,7 +124,7 @@ class Parser {
 template <class T, class F>
 class FunctionRule final : public Rule<T> {
  public:
-  explicit FunctionRule(F f) : f_(std::move(f)) {}
+  explicit FunctionRule(F f, int first) : Rule<T>(first), f_(std::move(f)) {}
   Reply<T> apply(Input& input, const State& state) const override { return f_(input, state); }
 
  private:
@@ -110,8 +132,8 @@ class FunctionRule final : public Rule<T> {
 };
 
 template <class T, class F>
-Parser<T> primitive(F f) {
-  return Parser<T>(std::make_shared<const FunctionRule<T, F>>(std::move(f)));
+Parser<T> primitive(F f, int first = kAnyFirst) {
+  return Parser<T>(std::make_shared<const FunctionRule<T, F>>(std::move(f), first));
 }
 
 // A sequence in progress: each element is applied where the previous one
@@ -153,24 +175,28 @@ class Seq {
 };
 
 // A sequence written as a function of Seq&: its elements in order, then the
-// result made from their results.
+// result made from their results. first: the first character of its first
+// element, where that has one.
 template <class T, class F>
-Parser<T> sequence(F body) {
+Parser<T> sequence(F body, int first = kAnyFirst) {
   return primitive<T>([body = std::move(body)](Input& input, const State& state) {
     Seq seq(input, state);
     T value = body(seq);
     if (seq.failed()) return Reply<T>::failure(seq.consumed(), std::move(seq.error()));
     return Reply<T>::success(seq.consumed(), std::move(value), seq.state(), std::move(seq.pending()));
-  });
+  }, first);
 }
 
 // Ordered choice: the next alternative is tried only when the ones before it
-// failed without consuming input.
+// failed without consuming input. A parse without error records passes over the
+// alternatives that cannot begin with the next character: they would fail so.
 template <class T>
 Parser<T> choice(std::vector<Parser<T>> alternatives) {
   return primitive<T>([alternatives = std::move(alternatives)](Input& input, const State& state) {
     Error failures;
+    const int next = input.recordsErrors() ? kAnyFirst : input.at(state.offset);
     for (const auto& alternative : alternatives) {
+      if (next != kAnyFirst && alternative.first() != kAnyFirst && alternative.first() != next) continue;
       Reply<T> r = alternative(input, state);
       if (r.consumed || r.ok) {
         if (!r.consumed) r.error = merge(failures, r.error);
@@ -203,6 +229,7 @@ Parser<T> startsWith(bool (*first)(int c), Parser<T> p) {
 // and becomes a failure without consuming, at the group's start.
 template <class T>
 Parser<T> try_(Parser<T> p) {
+  int first = p.first();
   return primitive<T>([p = std::move(p)](Input& input, const State& state) {
     Reply<T> r = p(input, state);
     if (!r.ok && r.consumed) {
@@ -210,18 +237,19 @@ Parser<T> try_(Parser<T> p) {
       r.error = moveTo(r.error, state);
     }
     return r;
-  });
+  }, first);
 }
 
 // A label replaces the expected items by its text where its parser consumed
 // nothing.
 template <class T>
 Parser<T> label(Parser<T> p, std::string text) {
+  int first = p.first();
   return primitive<T>([p = std::move(p), item = expectedItem(std::move(text))](Input& input, const State& state) {
     Reply<T> r = p(input, state);
     if (!r.consumed) r.error = relabel(r.error, item);
     return r;
-  });
+  }, first);
 }
 
 // Zero or more; the last, failed attempt stays as the pending record.
@@ -308,11 +336,12 @@ Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
 // Applies a function to a parser's result.
 template <class T, class U, class F>
 Parser<U> map(Parser<T> p, F f) {
+  int first = p.first();
   return primitive<U>([p = std::move(p), f = std::move(f)](Input& input, const State& state) {
     Reply<T> r = p(input, state);
     if (!r.ok) return Reply<U>::failure(r.consumed, std::move(r.error));
     return Reply<U>::success(r.consumed, f(std::move(r.value)), r.state, std::move(r.error));
-  });
+  }, first);
 }
 
 // Remembers the parser's replies per position for the rest of the parse. A
@@ -322,15 +351,15 @@ size_t nextMemoRule();
 
 template <class T>
 Parser<T> memo(Parser<T> p) {
+  int first = p.first();
   return primitive<T>([p = std::move(p), rule = nextMemoRule()](Input& input, const State& state) {
-    auto& replies = input.memo<T>(rule).replies;
-    auto found = replies.find(state.offset);
-    if (found != replies.end()) return found->second;
+    auto& replies = input.memo<T>(rule);
+    if (const Reply<T>* found = replies.find(state.offset)) return *found;
     Reply<T> r = p(input, state);
     HugePages::cover();  // remembered replies are most of what a parse allocates
-    replies.emplace(state.offset, r);
+    replies.remember(state.offset, r);
     return r;
-  });
+  }, first);
 }
 
 // A parser that refers to itself. build receives a parser that stands for the
