@@ -11,20 +11,19 @@ namespace {
 
 class Variable final : public Computation {
  public:
-  explicit Variable(std::string name) : key_(Key::plain(name)), name_(std::move(name)) { variable_ = key_.get(); }
+  explicit Variable(std::string name) : key_(Key::plain(std::move(name))) { variable_ = key_.get(); }
 
   // Runs only where the key was not found by a lookup already: looks again,
   // which changes nothing, and reports the error.
   bool run(Context& context, Value& out) const override {
     const Value* found = tack(context, key_);
-    if (found == nullptr) return raise(context, "Variabila neinitializata:" + name_);
+    if (found == nullptr) return raise(context, "Variabila neinitializata:" + std::string(key_->name()));
     copyValue(out, *found);
     return true;
   }
 
  private:
   KeyRef key_;
-  std::string name_;
 };
 
 }  // namespace

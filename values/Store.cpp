@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <utility>
 
 namespace ModEnvironment {
@@ -12,7 +13,14 @@ Key::Key(Made, std::string name, std::optional<Value> index, Display display)
     : text_(std::move(name)), nameLength_(text_.size()), index_(std::move(index)), display_(display) {}
 
 std::shared_ptr<Key> Key::plain(std::string name) {
-  return std::make_shared<Key>(Made{}, std::move(name), std::nullopt, appendShowValue);
+  // One key for each name: a plain key never changes, and all its users find the
+  // same entry, so a program's many mentions of a name share it.
+  static std::unordered_map<std::string, std::shared_ptr<Key>> keys;
+  auto found = keys.find(name);
+  if (found != keys.end()) return found->second;
+  auto key = std::make_shared<Key>(Made{}, name, std::nullopt, appendShowValue);
+  keys.emplace(std::move(name), key);
+  return key;
 }
 
 std::shared_ptr<Key> Key::element(std::string name, Value index, Display display) {

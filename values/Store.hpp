@@ -31,6 +31,7 @@ class Key {
   };
   Key(Made, std::string name, std::optional<Value> index, Display display);
 
+  // The key of a variable name; every call with one name yields the same key.
   static std::shared_ptr<Key> plain(std::string name);
   static std::shared_ptr<Key> element(std::string name, Value index, Display display = appendShowValue);
 
