@@ -140,16 +140,41 @@ Store::Dense* Store::denseFor(std::string_view name) {
   return d;
 }
 
-void Store::remember(Dense& dense, std::int64_t index, Node* n) {
+bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
   auto i = static_cast<std::size_t>(index);
   if (i >= dense.entries.size()) {
     // A table at most a few times larger than its entries, so that sparse
     // indices cost no memory.
-    if (i >= 4 * dense.filled + 4096) return;
+    if (i >= 4 * dense.filled + 4096) return false;
     dense.entries.resize(std::max(i + 1, 2 * dense.entries.size()));
   }
   if (dense.entries[i] == nullptr) ++dense.filled;
   dense.entries[i] = n;
+  return true;
+}
+
+const Store::Dense* Store::findDense(std::string_view name) const {
+  if (lastDense_ != nullptr && lastDense_->name == name) return lastDense_;
+  return denseByName_.find(name, hashText(name));
+}
+
+Store::Node* Store::byText(std::string_view text) const {
+  if (Node* n = index_.find(text, hashText(text))) return n;
+  if (dense_.empty()) return nullptr;
+  // An entry may stand only in a name's table. Its text is then that name and
+  // the index in decimal: try every split within the final run of digits where
+  // the index part has no leading zero.
+  std::uint64_t index = 0;
+  std::uint64_t scale = 1;
+  for (std::size_t k = text.size(); k > 1 && text[k - 1] >= '0' && text[k - 1] <= '9'; --k) {
+    if (text.size() - k >= 18) break;  // beyond every index a table holds
+    index += static_cast<std::uint64_t>(text[k - 1] - '0') * scale;
+    scale *= 10;
+    if (text[k - 1] == '0' && k != text.size()) continue;
+    const Dense* d = findDense(text.substr(0, k - 1));
+    if (d != nullptr && index < d->entries.size() && d->entries[index] != nullptr) return d->entries[index];
+  }
+  return nullptr;
 }
 
 const std::string& Store::elementText(std::string_view name, std::int64_t index) {
@@ -208,16 +233,19 @@ Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
   Node* n = new Node{key, value};
   unsorted_.push_back(n);
-  indexText(n);
   // An element key with a small index goes in its name's table when its text is
-  // the name followed by the index in decimal, as the table's lookups make it.
+  // the name followed by the index in decimal, as the table's lookups make it;
+  // there byText finds it too. Any other key goes in the index by text.
   std::int64_t index = 0;
   if (const Value* i = n->key->index()) {
     if (auto* integer = std::get_if<IntVal>(i); integer != nullptr && integer->integer.smallValue(index) &&
-                                                index >= 0 && index < kDenseLimit) {
-      if (elementText(n->key->name(), index) == n->key->text()) remember(*denseFor(n->key->name()), index, n);
+                                                index >= 0 && index < kDenseLimit &&
+                                                elementText(n->key->name(), index) == n->key->text() &&
+                                                remember(*denseFor(n->key->name()), index, n)) {
+      return n;
     }
   }
+  indexText(n);
   return n;
 }
 

@@ -157,7 +157,8 @@ class Store {
   // the map comes out as if each had been inserted at once, and since all their
   // keys are produced, their comparisons have no effect.
   void settle() const;
-  Node* byText(std::string_view text) const { return index_.find(text, hashText(text)); }
+  // The entry under a produced key text in a quiet store, nullptr when absent.
+  Node* byText(std::string_view text) const;
   void indexText(Node* n) {
     const std::string& text = n->key->text();
     index_.insert(text, hashText(text), n);
@@ -184,8 +185,9 @@ class Store {
   mutable Node* root_ = nullptr;
   mutable std::vector<Node*> unsorted_;  // entries not linked into the ordered map yet
   std::deque<std::pair<KeyRef, Value>> pending_;
-  // Every stored key whose text is produced, by that text (the text belongs to
-  // the key in the entry, which never changes once produced).
+  // Every stored key whose text is produced and that no table by index holds,
+  // by that text (the text belongs to the key in the entry, which never changes
+  // once produced).
   FlatIndex<std::string_view, Node> index_;
   std::string scratch_;  // the key text of an element being looked up
   const std::string& elementText(std::string_view name, std::int64_t index);
@@ -203,8 +205,9 @@ class Store {
   FlatIndex<std::string_view, Dense> denseByName_;
   Dense* lastDense_ = nullptr;
   Dense* denseFor(std::string_view name);
+  const Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
-  void remember(Dense& dense, std::int64_t index, Node* n);
+  bool remember(Dense& dense, std::int64_t index, Node* n);
   std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
 };
 

@@ -295,10 +295,24 @@ TEST(QuietChanges, ElementsAreFoundByTheirText) {
     EXPECT_TRUE(answered);
     EXPECT_EQ(v == nullptr ? "absent" : showValue(*v), c.found);
   }
+  struct TextCase {
+    const char* text;
+    const char* found;
+  };
+  const TextCase texts[] = {{"rx", "3"}, {"p12", "1"}, {"p012", "absent"}, {"q1000000000", "2"},
+                            {"s-4", "4"}, {"p", "absent"},  {"12", "absent"}};
+  for (const TextCase& c : texts) {
+    SCOPED_TRACE(c.text);
+    bool answered = false;
+    const Value* v = store.lookupText(c.text, answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(v == nullptr ? "absent" : showValue(*v), c.found);
+  }
+  // A plain variable of the same text is the same entry.
+  store.change(plain("p12"), num(9));
   bool answered = false;
-  const Value* v = store.lookupText("rx", answered);
-  ASSERT_NE(v, nullptr);
-  EXPECT_EQ(showValue(*v), "3");
+  EXPECT_EQ(showValue(*store.lookupElement("p1", 2, answered)), "9");
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"p12", "q1000000000", "rx", "s-4"}));
 }
 
 // While a change waits for a consultation, nothing is answered by text.
