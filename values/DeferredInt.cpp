@@ -25,6 +25,39 @@ bool fitsSmall(std::int64_t v) { return v >= Int::kSmallMin && v <= Int::kSmallM
 std::vector<Cell*> doomed;
 bool draining = false;
 
+// A few cells given back keep their digits for the next big result, so that a
+// loop of big operations does not allocate and free them on every pass.
+class SpareCells {
+ public:
+  ~SpareCells() {
+    for (Cell* c : cells_) delete c;
+  }
+  Cell* take() {
+    if (cells_.empty()) return new Cell;
+    Cell* c = cells_.back();
+    cells_.pop_back();
+    return c;
+  }
+  void give(Cell* c) {
+    constexpr std::size_t kCells = 8;
+    constexpr std::size_t kDigitBytes = std::size_t{1} << 20;  // larger integers are freed
+    auto bytes = static_cast<std::size_t>(c->value.get_mpz_t()->_mp_alloc) * sizeof(mp_limb_t);
+    if (cells_.size() >= kCells || bytes > kDigitBytes || c->source != nullptr) {
+      delete c;
+      return;
+    }
+    c->refs = 1;
+    c->op = IntOp::Add;
+    c->computed = false;
+    cells_.push_back(c);
+  }
+
+ private:
+  std::vector<Cell*> cells_;
+};
+
+SpareCells spare;
+
 }  // namespace
 
 bool Int::cellComputed(const Cell* c) { return c->computed; }
@@ -42,7 +75,7 @@ void Int::release(Cell* c) {
     // Dropping the operands queues them instead of recursing.
     d->a = Int();
     d->b = Int();
-    delete d;
+    spare.give(d);
   }
   draining = false;
 }
@@ -267,13 +300,22 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
       std::int64_t i = 0, j = 0, r = 0;
       if (a.smallValue(i) && b.smallValue(j) && computeSmall(op, i, j, r)) return fromSmall(r);
       // The operands' own values, not copies: copying big integers would cost as
-      // much as adding them.
-      mpz_class x, y, out;
-      computeBig(op, a.view(x), b.view(y), out);
-      return Int(std::move(out));
+      // much as adding them. The result goes into a spare cell's digits.
+      mpz_class x, y;
+      Cell* c = spare.take();
+      computeBig(op, a.view(x), b.view(y), c->value);
+      c->computed = true;
+      if (mpz_fits_slong_p(c->value.get_mpz_t())) {
+        long s = mpz_get_si(c->value.get_mpz_t());
+        if (fitsSmall(s)) {
+          spare.give(c);
+          return fromSmall(s);
+        }
+      }
+      return Int(c);
     }
   }
-  Cell* c = new Cell;
+  Cell* c = spare.take();
   c->op = op;
   c->a = a;
   c->b = b;
