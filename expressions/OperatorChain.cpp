@@ -20,21 +20,16 @@ class Chain final : public Computation {
   std::vector<Step> steps;
 
   bool run(Context& context, Value& out) const override {
+    Int result;
+    if (quick(context, result)) {
+      setInt(out, std::move(result));
+      return true;
+    }
     // The integers are folded in acc; out is scratch for operands until the end.
     const Value* x = evaluate(first, context, out);
     if (x == nullptr) return false;
     const auto* i = std::get_if<IntVal>(x);
     const bool firstIsInt = i != nullptr;
-    // The common case, one operator on an integer standing in place: no fold.
-    if (firstIsInt && steps.size() == 1) {
-      const Step& step = steps.front();
-      if (const Value* y = standingValue(*step.operand, context)) {
-        if (const auto* j = std::get_if<IntVal>(y)) {
-          setInt(out, Int::binary(step.op, i->integer, j->integer));
-          return true;
-        }
-      }
-    }
     Int acc = firstIsInt ? i->integer : Int();
     for (const Step& step : steps) {
       const Value* y = evaluate(step.operand, context, out);
@@ -47,6 +42,33 @@ class Chain final : public Computation {
       acc = Int::binary(step.op, acc, j->integer);
     }
     setInt(out, std::move(acc));
+    return true;
+  }
+
+  bool runCondition(Context& context, int& truth) const override {
+    Int result;
+    if (quick(context, result)) {
+      truth = result.sign() != 0 ? 1 : 0;
+      return true;
+    }
+    return Computation::runCondition(context, truth);
+  }
+
+ private:
+  // The common case, one operator on two integers standing in place (constants
+  // or stored variables): the result at once. false in any other case, after
+  // at most the lookups the full fold begins with, which it then repeats to no
+  // further effect.
+  bool quick(Context& context, Int& result) const {
+    if (steps.size() != 1) return false;
+    const Value* x = standingValue(*first, context);
+    if (x == nullptr) return false;
+    const Value* y = standingValue(*steps.front().operand, context);
+    if (y == nullptr) return false;
+    const auto* i = std::get_if<IntVal>(x);
+    const auto* j = std::get_if<IntVal>(y);
+    if (i == nullptr || j == nullptr) return false;
+    result = Int::binary(steps.front().op, i->integer, j->integer);
     return true;
   }
 };

@@ -10,15 +10,14 @@ enum class Test { False, True, NotAnInteger };
 // Runs the condition and needs its integer at once. false after a run-time error.
 // Inline: a loop tests its condition on every pass.
 inline bool test(const ModEnvironment::Eval& condition, ModEnvironment::Context& context, Test& result) {
-  ModEnvironment::Value scratch;
-  const ModEnvironment::Value* v = evaluate(condition, context, scratch);
-  if (v == nullptr) return false;
-  auto* i = std::get_if<ModEnvironment::IntVal>(v);
-  if (i == nullptr) {
-    result = Test::NotAnInteger;
+  int truth = 0;
+  if (const ModEnvironment::Value* v = standingValue(*condition, context)) {
+    truth = ModEnvironment::Computation::truthOf(*v);
   } else {
-    result = i->integer.sign() == 0 ? Test::False : Test::True;
+    StackDepth::check();
+    if (!condition->runCondition(context, truth)) return false;
   }
+  result = truth < 0 ? Test::NotAnInteger : (truth > 0 ? Test::True : Test::False);
   return true;
 }
 

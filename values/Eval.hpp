@@ -58,6 +58,19 @@ class Computation {
  public:
   virtual ~Computation() = default;
   virtual bool run(Context& context, Value& out) const = 0;
+  // Runs it for a condition: truth is 1 for a non-zero integer, 0 for zero and
+  // -1 for a value that is not an integer. Computations that can tell without
+  // making the value do so.
+  virtual bool runCondition(Context& context, int& truth) const {
+    Value v;
+    if (!run(context, v)) return false;
+    truth = truthOf(v);
+    return true;
+  }
+  static int truthOf(const Value& v) {
+    const auto* i = std::get_if<IntVal>(&v);
+    return i == nullptr ? -1 : (i->integer.sign() != 0 ? 1 : 0);
+  }
 
  protected:
   // Set by computations whose value already stands somewhere, so that running
