@@ -73,6 +73,7 @@ Store& Store::operator=(Store&& other) noexcept {
     id_ = std::exchange(other.id_, nextId());
     quietId_ = std::exchange(other.quietId_, other.id_);
     root_ = std::exchange(other.root_, nullptr);
+    nodes_ = std::exchange(other.nodes_, {});
     unsorted_ = std::exchange(other.unsorted_, {});
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
@@ -87,18 +88,9 @@ Store& Store::operator=(Store&& other) noexcept {
 Store::~Store() { destroyAll(); }
 
 void Store::destroyAll() {
-  destroy(root_);
   root_ = nullptr;
-  for (Node* n : unsorted_) delete n;
   unsorted_.clear();
-}
-
-void Store::destroy(Node* n) {
-  // The tree is balanced, so the recursion is as deep as its height.
-  if (n == nullptr) return;
-  destroy(n->left);
-  destroy(n->right);
-  delete n;
+  nodes_.clear();
 }
 
 bool Store::hasPendingKeys() {
@@ -231,7 +223,7 @@ void Store::record(const KeyRef& key, const Value& value) {
 
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
-  Node* n = new Node{key, value};
+  Node* n = &nodes_.emplace_back(key, value);
   unsorted_.push_back(n);
   // An element key with a small index goes in its name's table when its text is
   // the name followed by the index in decimal, as the table's lookups make it;
@@ -339,13 +331,13 @@ void Store::settle() const {
 
 Store::Node* Store::insertNode(KeyRef key, Value value) {
   settle();
-  auto* fresh = new Node{std::move(key), std::move(value)};
+  Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
   Node* at = nullptr;
   root_ = insert(root_, fresh, at);
   if (at != fresh) {
     // An entry with an equal key keeps its key and takes the value.
     at->value = std::move(fresh->value);
-    delete fresh;
+    nodes_.pop_back();
     return at;
   }
   if (at->key->pending()) {

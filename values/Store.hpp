@@ -131,6 +131,7 @@ class Store {
 
  private:
   struct Node {
+    Node(KeyRef k, Value v) : key(std::move(k)), value(std::move(v)) {}
     KeyRef key;
     Value value;
     Node* left = nullptr;
@@ -138,7 +139,6 @@ class Store {
     int height = 1;
   };
   static Node* insert(Node* n, Node* fresh, Node*& at);
-  static void destroy(Node* n);
   void destroyAll();
   bool hasPendingKeys();
   // True when no change is pending and no stored key has a pending index part:
@@ -182,6 +182,7 @@ class Store {
   static std::uint64_t nextId();
   std::uint64_t id_ = nextId();
   std::uint64_t quietId_ = id_;  // id_ while the store is known to be quiet, kNotQuiet otherwise
+  std::deque<Node> nodes_;  // every entry, in the order made; they never move
   mutable Node* root_ = nullptr;
   mutable std::vector<Node*> unsorted_;  // entries not linked into the ordered map yet
   std::deque<std::pair<KeyRef, Value>> pending_;
