@@ -351,4 +351,29 @@ TEST(Parsing, MemoChangesNoOutcome) {
   }
 }
 
+// A parse without error records passes over alternatives by their first
+// character; what it accepts, and where it stops, must not change.
+TEST(Parsing, FastParseAcceptsTheSame) {
+  auto isB = [](int c) { return c == 'b'; };
+  const std::vector<Parser<Unit>> grammars = {
+      alt(ch('a'), ch('b'), lit("cd")),
+      alt(lit("daca"), lit("do"), u(digit())),
+      alt(try_(lit("ab")), label(lit("ac"), "ac"), u(try_(literal("b")))),
+      alt(u(startsWith(+isB, literal("bc"))), seq(ch('b'), blanks()), lit("x")),
+      seq(alt(ch('a'), seq(ch('b'), blanks())), alt(ch('z'), u(memo(literal("y"))))),
+  };
+  const std::vector<std::string> texts = {"", "a", "b", "b z", "by", "bc", "cd", "ce", "do", "dacax", "7", "ab", "ac", "x"};
+  auto outcome = [](const Parser<Unit>& p, std::string_view text, bool records) {
+    Input input(text, records);
+    Reply<Unit> r = p(input, State{});
+    return std::string(r.ok ? "ok " : "error ") + (r.consumed ? "consumed @" : "empty @") +
+           std::to_string(r.ok ? r.state.offset : 0);
+  };
+  for (size_t g = 0; g < grammars.size(); ++g) {
+    for (const auto& text : texts) {
+      EXPECT_EQ(outcome(grammars[g], text, false), outcome(grammars[g], text, true)) << "grammar " << g << " on " << text;
+    }
+  }
+}
+
 }  // namespace
