@@ -74,7 +74,7 @@ Store& Store::operator=(Store&& other) noexcept {
     quietId_ = std::exchange(other.quietId_, other.id_);
     root_ = std::exchange(other.root_, nullptr);
     nodes_ = std::exchange(other.nodes_, {});
-    unsorted_ = std::exchange(other.unsorted_, {});
+    settled_ = std::exchange(other.settled_, 0);
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
     pendingNodes_ = std::exchange(other.pendingNodes_, {});
@@ -89,7 +89,7 @@ Store::~Store() { destroyAll(); }
 
 void Store::destroyAll() {
   root_ = nullptr;
-  unsorted_.clear();
+  settled_ = 0;
   nodes_.clear();
 }
 
@@ -224,7 +224,6 @@ void Store::record(const KeyRef& key, const Value& value) {
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
   Node* n = &nodes_.emplace_back(key, value);
-  unsorted_.push_back(n);
   // An element key with a small index goes in its name's table when its text is
   // the name followed by the index in decimal, as the table's lookups make it;
   // there byText finds it too. Any other key goes in the index by text.
@@ -322,11 +321,13 @@ Store::Node* Store::insert(Node* n, Node* fresh, Node*& at) {
 }
 
 void Store::settle() const {
-  for (Node* fresh : unsorted_) {
+  for (; settled_ < nodes_.size(); ++settled_) {
+    Node& fresh = nodes_[settled_];
+    if (fresh.linked) continue;
     Node* at = nullptr;
-    root_ = insert(root_, fresh, at);
+    root_ = insert(root_, &fresh, at);
+    fresh.linked = true;
   }
-  unsorted_.clear();
 }
 
 Store::Node* Store::insertNode(KeyRef key, Value value) {
@@ -340,6 +341,7 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     nodes_.pop_back();
     return at;
   }
+  fresh->linked = true;
   if (at->key->pending()) {
     pendingNodes_.push_back(at);
     quietId_ = kNotQuiet;

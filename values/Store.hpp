@@ -109,7 +109,7 @@ class Store {
   // The value under key, nullptr when absent; the map operation itself.
   const Value* locate(Key& key) const;
 
-  bool empty() const { return root_ == nullptr && unsorted_.empty() && pending_.empty(); }
+  bool empty() const { return nodes_.empty() && pending_.empty(); }
 
   // Visits the entries in key order (call consult first for the current state).
   template <class F>
@@ -137,6 +137,7 @@ class Store {
     Node* left = nullptr;
     Node* right = nullptr;
     int height = 1;
+    bool linked = false;  // in the ordered map
   };
   static Node* insert(Node* n, Node* fresh, Node*& at);
   void destroyAll();
@@ -182,9 +183,9 @@ class Store {
   static std::uint64_t nextId();
   std::uint64_t id_ = nextId();
   std::uint64_t quietId_ = id_;  // id_ while the store is known to be quiet, kNotQuiet otherwise
-  std::deque<Node> nodes_;  // every entry, in the order made; they never move
+  mutable std::deque<Node> nodes_;  // every entry, in the order made; they never move
   mutable Node* root_ = nullptr;
-  mutable std::vector<Node*> unsorted_;  // entries not linked into the ordered map yet
+  mutable std::size_t settled_ = 0;  // the entries before this one are all linked into the ordered map
   std::deque<std::pair<KeyRef, Value>> pending_;
   // Every stored key whose text is produced and that no table by index holds,
   // by that text (the text belongs to the key in the entry, which never changes
