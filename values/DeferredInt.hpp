@@ -97,6 +97,7 @@ class Int {
     // The common case, two small integers added, subtracted or compared, stays inline.
     if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
       std::int64_t i = a.small(), j = b.small();
+      if (op == IntOp::Add) return fromSmall(i + j);  // the most common by far
       switch (op) {
         case IntOp::Add: return fromSmall(i + j);
         case IntOp::Sub: return fromSmall(i - j);
