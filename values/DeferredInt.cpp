@@ -283,11 +283,7 @@ void Int::toMpz(mpz_class& out) const {
   }
 }
 
-bool Int::smallValue(std::int64_t& out) const {
-  if (isSmall()) {
-    out = small();
-    return true;
-  }
+bool Int::bigSmallValue(std::int64_t& out) const {
   if (!cell()->computed || !mpz_fits_slong_p(cell()->value.get_mpz_t())) return false;
   out = mpz_get_si(cell()->value.get_mpz_t());
   return fitsSmall(out);

@@ -89,7 +89,13 @@ class Int {
   void appendDecimal(std::string& out) const;
   void toMpz(mpz_class& out) const;
   // The small value when the integer is known and fits in 62 bits.
-  bool smallValue(std::int64_t& out) const;
+  bool smallValue(std::int64_t& out) const {
+    if (isSmall()) {
+      out = small();
+      return true;
+    }
+    return bigSmallValue(out);
+  }
 
   // Operations: computed at once when both operands are known and the operation
   // cannot fail, otherwise pending. The result of a comparison or Not is 0 or 1.
@@ -122,6 +128,7 @@ class Int {
   static Int bit(bool b) { return Int(static_cast<std::uintptr_t>(b ? 3 : 1)); }
   static Int big(std::int64_t v);
   int bigSign() const;
+  bool bigSmallValue(std::int64_t& out) const;
   static Int general(IntOp op, const Int& a, const Int& b);
   static void retain(Cell* c);
   static void release(Cell* c);

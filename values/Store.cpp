@@ -81,6 +81,7 @@ Store& Store::operator=(Store&& other) noexcept {
     dense_ = std::exchange(other.dense_, {});
     denseByName_ = std::exchange(other.denseByName_, {});
     lastDense_ = std::exchange(other.lastDense_, nullptr);
+    denseNameLengths_ = std::exchange(other.denseNameLengths_, {});
   }
   return *this;
 }
@@ -127,6 +128,9 @@ Store::Dense* Store::denseFor(std::string_view name) {
     d = dense_.back().get();
     d->name = name;
     denseByName_.insert(d->name, hash, d);
+    if (std::find(denseNameLengths_.begin(), denseNameLengths_.end(), name.size()) == denseNameLengths_.end()) {
+      denseNameLengths_.push_back(name.size());
+    }
   }
   lastDense_ = d;
   return d;
@@ -154,16 +158,23 @@ Store::Node* Store::byText(std::string_view text) const {
   if (Node* n = index_.find(text, hashText(text))) return n;
   if (dense_.empty()) return nullptr;
   // An entry may stand only in a name's table. Its text is then that name and
-  // the index in decimal: try every split within the final run of digits where
-  // the index part has no leading zero.
-  std::uint64_t index = 0;
-  std::uint64_t scale = 1;
-  for (std::size_t k = text.size(); k > 1 && text[k - 1] >= '0' && text[k - 1] <= '9'; --k) {
-    if (text.size() - k >= 18) break;  // beyond every index a table holds
-    index += static_cast<std::uint64_t>(text[k - 1] - '0') * scale;
-    scale *= 10;
-    if (text[k - 1] == '0' && k != text.size()) continue;
-    const Dense* d = findDense(text.substr(0, k - 1));
+  // the index in decimal without leading zeros: try the names of each length a
+  // table has.
+  for (std::size_t length : denseNameLengths_) {
+    if (length >= text.size() || text.size() - length > 18) continue;  // 18 digits: beyond any table
+    std::string_view digits = text.substr(length);
+    if (digits.size() > 1 && digits[0] == '0') continue;
+    std::uint64_t index = 0;
+    bool decimal = true;
+    for (char c : digits) {
+      if (c < '0' || c > '9') {
+        decimal = false;
+        break;
+      }
+      index = index * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!decimal) continue;
+    const Dense* d = findDense(text.substr(0, length));
     if (d != nullptr && index < d->entries.size() && d->entries[index] != nullptr) return d->entries[index];
   }
   return nullptr;

@@ -206,6 +206,7 @@ class Store {
   std::vector<std::unique_ptr<Dense>> dense_;
   FlatIndex<std::string_view, Dense> denseByName_;
   Dense* lastDense_ = nullptr;
+  std::vector<std::size_t> denseNameLengths_;  // each length of a name with a table, once
   Dense* denseFor(std::string_view name);
   const Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
