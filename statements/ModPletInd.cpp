@@ -15,14 +15,14 @@ Eval attrib3(std::string name, Eval index, Eval value) {
                                                                                                    Value& out) {
     Value at;
     if (!run(index, context, at)) return false;
-    // When nothing will show the log and the entry exists, the value replaces it
-    // by the key text, without making a key.
+    // When nothing will show the log, the change needs no key where the entry
+    // exists and is found by its key text.
     auto* i = std::get_if<IntVal>(&at);
     if (!context.log.keeps() && i != nullptr && i->integer.known()) {
       if (!run(value, context, out)) return false;
       std::int64_t small = 0;
       if (i->integer.smallValue(small)) {
-        if (context.store.replaceElement(name, small, out)) return true;
+        if (context.store.setElement(name, small, at, out)) return true;
       } else {
         std::string text = name;
         i->integer.appendDecimal(text);

@@ -207,11 +207,13 @@ const Value* Store::lookupElement(std::string_view name, std::int64_t index, boo
   return n != nullptr ? &n->value : nullptr;
 }
 
-bool Store::replaceElement(std::string_view name, std::int64_t index, const Value& value) {
+bool Store::setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value) {
   if (!quiet()) return false;
-  Node* n = elementNode(name, index);
-  if (n == nullptr) return false;
-  copyValue(n->value, value);
+  if (Node* n = elementNode(name, index)) {
+    copyValue(n->value, value);
+  } else {
+    add(Key::element(std::string(name), indexValue), value);
+  }
   return true;
 }
 

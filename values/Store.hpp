@@ -98,10 +98,13 @@ class Store {
   // Replaces the value under a key known by its text when that needs no search
   // and the entry exists; false otherwise (and nothing was done).
   bool replaceText(std::string_view text, const Value& value);
-  // The same two for the element key name[index] with a small known index,
-  // without making a key.
+  // The same for the element key name[index] with a small known index, without
+  // making a key.
   const Value* lookupElement(std::string_view name, std::int64_t index, bool& answered);
-  bool replaceElement(std::string_view name, std::int64_t index, const Value& value);
+  // Records the change of name[index] (indexValue is the index as a value) when
+  // that needs no search: replaces the entry's value or makes the entry. false
+  // otherwise (and nothing was done).
+  bool setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value);
   // A store consultation: performs every pending change, oldest first.
   void consult();
   // Inserts or replaces at once (the map operation itself).

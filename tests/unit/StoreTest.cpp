@@ -243,14 +243,15 @@ TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
   EXPECT_EQ(showValue(*v), "\"a7\"");
   EXPECT_EQ(store.lookupElement("a", 8, answered), nullptr);
   EXPECT_TRUE(answered);
-  EXPECT_TRUE(store.replaceElement("a", 10, num(5)));
-  EXPECT_FALSE(store.replaceElement("a", 11, num(5)));
+  EXPECT_TRUE(store.setElement("a", 10, num(10), num(5)));
+  EXPECT_TRUE(store.setElement("a", 11, num(11), num(6)));
+  EXPECT_EQ(showValue(*store.lookupElement("a", 11, answered)), "6");
   // A sought key with a pending index meets the stored keys beginning with "a".
   const Value* found = store.lookup(*element("a", counted(10, calls)));
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(showValue(*found), "5");
   EXPECT_EQ(*calls, 1);
-  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a10", "a7", "b", "c", "x"}));
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a10", "a11", "a7", "b", "c", "x"}));
 }
 
 TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
@@ -320,7 +321,7 @@ TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
   store.change(plain("a1"), num(1));
   store.change(element("t", oneByZero()), num(2));
-  EXPECT_FALSE(store.replaceElement("a", 1, num(3)));
+  EXPECT_FALSE(store.setElement("a", 1, num(1), num(3)));
   EXPECT_FALSE(store.replaceText("a1", num(3)));
 }
 
