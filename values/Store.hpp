@@ -154,7 +154,7 @@ class Store {
     quietId_ = q ? id_ : kNotQuiet;
     return q;
   }
-  // A new entry while the store is quiet: indexed by its text, and left out of
+  // A new entry while the store is quiet: found by its text from now on, left out of
   // the ordered map until an order is needed.
   Node* add(const KeyRef& key, const Value& value);
   // Links the entries left out of the ordered map, in the order they were made:
