@@ -120,14 +120,12 @@ bool Store::replaceText(std::string_view text, const Value& value) {
 }
 
 Store::Dense* Store::denseFor(std::string_view name) {
-  if (lastDense_ != nullptr && lastDense_->name == name) return lastDense_;
-  std::uint64_t hash = hashText(name);
-  Dense* d = denseByName_.find(name, hash);
+  Dense* d = findDense(name);
   if (d == nullptr) {
     dense_.push_back(std::make_unique<Dense>());
     d = dense_.back().get();
     d->name = name;
-    denseByName_.insert(d->name, hash, d);
+    denseByName_.insert(d->name, hashText(d->name), d);
     if (std::find(denseNameLengths_.begin(), denseNameLengths_.end(), name.size()) == denseNameLengths_.end()) {
       denseNameLengths_.push_back(name.size());
     }
@@ -149,7 +147,7 @@ bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
   return true;
 }
 
-const Store::Dense* Store::findDense(std::string_view name) const {
+Store::Dense* Store::findDense(std::string_view name) const {
   if (lastDense_ != nullptr && lastDense_->name == name) return lastDense_;
   return denseByName_.find(name, hashText(name));
 }

@@ -211,7 +211,8 @@ class Store {
   Dense* lastDense_ = nullptr;
   std::vector<std::size_t> denseNameLengths_;  // each length of a name with a table, once
   Dense* denseFor(std::string_view name);
-  const Dense* findDense(std::string_view name) const;
+  // The name's table, nullptr when it has none.
+  Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
   bool remember(Dense& dense, std::int64_t index, Node* n);
   std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
