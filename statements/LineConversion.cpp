@@ -4,6 +4,7 @@
 #include "Fatal.hpp"
 #include "Value.hpp"
 
+#include <limits>
 #include <string>
 
 namespace LineConversion {
@@ -12,15 +13,12 @@ using ModEnvironment::Int;
 
 namespace {
 
-// Exponents up to this are computed when needed; beyond it the value would not
-// fit in memory, and needing it is a fatal error.
 #ifdef QUILO_FUZZ_LIMITS
-constexpr std::uint64_t kMaxExponent = 20'000;
-#else
-constexpr std::uint64_t kMaxExponent = 100'000'000;
+// The fuzz build refuses larger values, so that every input finishes quickly.
+constexpr std::uint64_t kFuzzMaxExponent = 20'000;
 #endif
-// Exponents up to this are cheap enough to compute as soon as the line is read.
-constexpr std::uint64_t kEagerExponent = 10'000;
+// Bits per decimal digit, rounded up: an upper bound of a value's size.
+constexpr double kBitsPerDigit = 3.3219280948873624;
 // How much of a line a message shows.
 constexpr size_t kShownLength = 80;
 
@@ -29,11 +27,23 @@ enum class Kind { Integer, NotInteger, TooLarge };
 struct Parsed {
   Kind kind = Kind::NotInteger;
   bool negative = false;
-  mpz_class mantissa;
-  // A decimal of at most 18 digits is read into small, not mantissa.
+  // The mantissa's digits in base, without leading zeros; converted when the
+  // value is needed.
+  std::string digits;
+  int base = 10;
+  // A decimal of at most 18 digits without an exponent is read into small.
   bool isSmall = false;
   std::int64_t small = 0;
   std::uint64_t exponent = 0;
+
+  // An upper bound of the value's size in bits.
+  double bits() const {
+    if (digits.empty()) return 0;
+    double perDigit = base == 16 ? 4 : base == 8 ? 3 : kBitsPerDigit;
+    return static_cast<double>(digits.size()) * perDigit + static_cast<double>(exponent) * kBitsPerDigit + 1;
+  }
+  // An upper bound of the value's size in limbs.
+  double limbs() const { return bits() / GMP_NUMB_BITS + 1; }
 };
 
 bool isHex(unsigned char c) { return parsing::isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -70,18 +80,24 @@ class Scanner {
   size_t pos_ = 0;
 };
 
+void mantissa(Parsed& out, std::string_view digits, int base) {
+  size_t first = digits.find_first_not_of('0');
+  out.digits = first == std::string_view::npos ? std::string() : std::string(digits.substr(first));
+  out.base = base;
+}
+
 // Reads one number token; false when the text there is not one.
 bool number(Scanner& s, Parsed& out) {
   if (s.peek() == '0' && s.has(2) && (s.peek(1) == 'x' || s.peek(1) == 'X') && isHex(s.peek(2))) {
     s.take('0');
     s.take(static_cast<char>(s.peek()));
-    out.mantissa.set_str(std::string(s.run(isHex)), 16);
+    mantissa(out, s.run(isHex), 16);
     return true;
   }
   if (s.peek() == '0' && s.has(2) && (s.peek(1) == 'o' || s.peek(1) == 'O') && isOctal(s.peek(2))) {
     s.take('0');
     s.take(static_cast<char>(s.peek()));
-    out.mantissa.set_str(std::string(s.run(isOctal)), 8);
+    mantissa(out, s.run(isOctal), 8);
     return true;
   }
   std::string_view digits = s.run(parsing::isDigit);
@@ -92,9 +108,8 @@ bool number(Scanner& s, Parsed& out) {
     // The common short line: no big-integer conversion.
     out.isSmall = true;
     for (char d : digits) out.small = out.small * 10 + (d - '0');
-  } else {
-    out.mantissa.set_str(std::string(digits), 10);
   }
+  mantissa(out, digits, 10);
   unsigned char e = s.peek();
   if (e == 'e' || e == 'E') {
     unsigned char sign = s.peek(1);
@@ -108,15 +123,9 @@ bool number(Scanner& s, Parsed& out) {
       if (first == std::string_view::npos) return true;  // an exponent of zero, also "-0"
       if (negative) return false;
       exponent.remove_prefix(first);
-      if (out.isSmall) {
-        out.mantissa = static_cast<long>(out.small);
-        out.isSmall = false;
-      }
-      if (exponent.size() > 18) {
-        out.exponent = kMaxExponent + 1;
-      } else {
-        out.exponent = std::stoull(std::string(exponent));
-      }
+      out.isSmall = false;
+      // Beyond 18 digits no value but 0 can be held; the bound below says so.
+      out.exponent = exponent.size() > 18 ? std::numeric_limits<std::uint64_t>::max() : std::stoull(std::string(exponent));
     }
   }
   return true;
@@ -142,13 +151,24 @@ Parsed parse(std::string_view line) {
     s.skipBlanks();
   }
   if (!s.atEnd()) return p;
-  p.kind = (p.exponent > kMaxExponent && sgn(p.mantissa) != 0) ? Kind::TooLarge : Kind::Integer;
+  // A value larger than GMP can hold in one integer is refused; GMP itself would
+  // abort the process.
+  bool tooLarge = p.limbs() > static_cast<double>(ModEnvironment::kGmpMaxLimbs);
+#ifdef QUILO_FUZZ_LIMITS
+  tooLarge = tooLarge || (p.exponent > kFuzzMaxExponent && !p.digits.empty());
+#endif
+  p.kind = tooLarge ? Kind::TooLarge : Kind::Integer;
   return p;
 }
 
 void scale(const Parsed& p, mpz_class& out) {
-  out = p.mantissa;
-  if (p.exponent > 0 && sgn(out) != 0) {
+  ModEnvironment::ensureRoom(static_cast<std::size_t>(p.limbs()));
+  if (p.digits.empty()) {
+    out = 0;
+    return;
+  }
+  mpz_set_str(out.get_mpz_t(), p.digits.c_str(), p.base);
+  if (p.exponent > 0) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, p.exponent);
     out *= power;
@@ -180,8 +200,9 @@ class LineSource final : public ModEnvironment::IntSource {
 Int convert(std::string_view line, std::uint64_t lineNumber) {
   Parsed p = parse(line);
   if (p.kind == Kind::Integer && p.isSmall) return Int::fromSmall(p.negative ? -p.small : p.small);
-  // A line that converts cheaply is converted now; nothing can tell the difference.
-  if (p.kind == Kind::Integer && p.exponent <= kEagerExponent) {
+  // A line whose value is small converts cheaply, so it is converted now: nothing
+  // can tell the difference. A larger one waits for a need, which may never come.
+  if (p.kind == Kind::Integer && p.limbs() <= static_cast<double>(ModEnvironment::kEagerLimbs)) {
     mpz_class value;
     scale(p, value);
     return Int(std::move(value));

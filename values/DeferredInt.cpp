@@ -3,6 +3,8 @@
 #include "Fatal.hpp"
 
 #include <charconv>
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace ModEnvironment {
@@ -14,6 +16,9 @@ struct Cell {
   mpz_class value;                    // the result, once computed
   Int a, b;                           // operands, while pending
   std::unique_ptr<IntSource> source;  // for IntOp::Source, while pending
+  // The decimal display of a big computed value, kept once made: an element
+  // index is displayed at every access of its element.
+  std::unique_ptr<std::string> shown;
 };
 
 namespace {
@@ -49,6 +54,7 @@ class SpareCells {
     c->refs = 1;
     c->op = IntOp::Add;
     c->computed = false;
+    c->shown.reset();
     cells_.push_back(c);
   }
 
@@ -82,20 +88,10 @@ void Int::release(Cell* c) {
 
 namespace {
 
-void checkSize([[maybe_unused]] const mpz_class& v) {
+void checkSize([[maybe_unused]] mpz_srcptr v) {
 #ifdef QUILO_FUZZ_LIMITS
-  if (mpz_sizeinbase(v.get_mpz_t(), 2) > (1u << 16)) Fatal::fatal("integer too large for the fuzz build");
+  if (mpz_sizeinbase(v, 2) > (1u << 16)) Fatal::fatal("integer too large for the fuzz build");
 #endif
-}
-
-// Floor division and its remainder. gmpxx's / and % truncate toward zero, which
-// gives the wrong answer for operands of different signs.
-void floorDivide(IntOp op, const mpz_class& i, const mpz_class& j, mpz_class& out) {
-  if (op == IntOp::Div) {
-    mpz_fdiv_q(out.get_mpz_t(), i.get_mpz_t(), j.get_mpz_t());
-  } else {
-    mpz_fdiv_r(out.get_mpz_t(), i.get_mpz_t(), j.get_mpz_t());
-  }
 }
 
 bool relation(IntOp op, int cmp) {
@@ -110,18 +106,30 @@ bool relation(IntOp op, int cmp) {
   }
 }
 
-// The operation on two computed integers, the divisor known to be non-zero.
-void computeBig(IntOp op, const mpz_class& i, const mpz_class& j, mpz_class& out) {
+// The operation on two computed integers, the divisor known to be non-zero. out
+// may be one of the operands.
+void computeBig(IntOp op, mpz_srcptr i, mpz_srcptr j, mpz_ptr out) {
   switch (op) {
-    case IntOp::Add: out = i + j; break;
-    case IntOp::Sub: out = i - j; break;
-    case IntOp::Mul: out = i * j; break;
-    case IntOp::Div:
-    case IntOp::Mod: floorDivide(op, i, j, out); break;
-    case IntOp::Not: out = (sgn(i) == 0) ? 1 : 0; break;
-    default: out = relation(op, cmp(i, j)) ? 1 : 0; break;
+    case IntOp::Add: mpz_add(out, i, j); break;
+    case IntOp::Sub: mpz_sub(out, i, j); break;
+    case IntOp::Mul: mpz_mul(out, i, j); break;
+    // gmpxx's / and % truncate toward zero, which is wrong for operands of
+    // different signs: floor division and its remainder.
+    case IntOp::Div: mpz_fdiv_q(out, i, j); break;
+    case IntOp::Mod: mpz_fdiv_r(out, i, j); break;
+    case IntOp::Not: mpz_set_ui(out, mpz_sgn(i) == 0 ? 1 : 0); break;
+    default: mpz_set_ui(out, relation(op, mpz_cmp(i, j)) ? 1 : 0); break;
   }
-  checkSize(out);
+}
+
+// An upper bound of the limbs of the result, for the operations that grow.
+std::size_t resultLimbs(IntOp op, std::size_t i, std::size_t j) {
+  switch (op) {
+    case IntOp::Add:
+    case IntOp::Sub: return (i > j ? i : j) + 1;
+    case IntOp::Mul: return i + j;
+    default: return 0;
+  }
 }
 
 // The operation on two small integers, when the result is small too.
@@ -178,6 +186,18 @@ Int Int::deferred(std::unique_ptr<IntSource> source) {
   return Int(c);
 }
 
+std::size_t Int::limbs() const {
+  if (isSmall()) return 1;
+  auto size = static_cast<std::size_t>(std::abs(cell()->value.get_mpz_t()->_mp_size));
+  return size == 0 ? 1 : size;
+}
+
+mpz_srcptr Int::view(__mpz_struct& tmp, mp_limb_t& limb) const {
+  if (!isSmall()) return cell()->value.get_mpz_t();
+  std::int64_t v = small();
+  limb = static_cast<mp_limb_t>(v < 0 ? -v : v);
+  return mpz_roinit_n(&tmp, &limb, v < 0 ? -1 : (v > 0 ? 1 : 0));
+}
 
 // Computes pending cells with an explicit stack, so that a chain of millions of
 // pending operations does not recurse on the C++ stack.
@@ -195,7 +215,7 @@ class Forcing {
       }
       if (c->op == IntOp::Source) {
         c->source->compute(c->value);
-        checkSize(c->value);
+        checkSize(c->value.get_mpz_t());
         c->source.reset();
         c->computed = true;
         stack.pop_back();
@@ -217,8 +237,7 @@ class Forcing {
           continue;
         }
       }
-      mpz_class i, j;
-      computeBig(c->op, c->a.view(i), c->op != IntOp::Not ? c->b.view(j) : j, c->value);
+      compute(c);
       c->computed = true;
       c->a = Int();
       c->b = Int();
@@ -227,6 +246,36 @@ class Forcing {
   }
 
  private:
+  // True when x is a cell that c alone holds: c may then take its digits.
+  static bool onlyHeldByCell(const Int& x) { return !x.isSmall() && x.cell()->refs == 1; }
+
+  // Computes c from its computed operands. The result goes into the digits of an
+  // operand that c alone holds, when there is one: forcing a chain such as a
+  // product built pass by pass then grows one integer in place, as a loop over
+  // a native integer would.
+  static void compute(Cell* c) {
+    const Int& a = c->a;
+    const Int& b = c->b;
+    mpz_ptr out = c->value.get_mpz_t();
+    __mpz_struct ta, tb;
+    mp_limb_t la = 0, lb = 0;
+    if (c->op == IntOp::Not) {
+      computeBig(c->op, a.view(ta, la), a.view(ta, la), out);
+      return;
+    }
+    ensureRoom(resultLimbs(c->op, a.limbs(), b.limbs()));
+    if (onlyHeldByCell(a)) {
+      mpz_swap(out, a.cell()->value.get_mpz_t());
+      computeBig(c->op, out, b.view(tb, lb), out);
+    } else if (onlyHeldByCell(b)) {
+      mpz_swap(out, b.cell()->value.get_mpz_t());
+      computeBig(c->op, a.view(ta, la), out, out);
+    } else {
+      computeBig(c->op, a.view(ta, la), b.view(tb, lb), out);
+    }
+    checkSize(out);
+  }
+
   static std::vector<Cell*> stack_;
 };
 
@@ -249,9 +298,9 @@ bool Int::isOne() const {
 }
 
 std::string Int::decimal() const {
-  force();
-  if (isSmall()) return std::to_string(small());
-  return cell()->value.get_str(10);
+  std::string out;
+  appendDecimal(out);
+  return out;
 }
 
 void Int::appendDecimal(std::string& out) const {
@@ -262,16 +311,35 @@ void Int::appendDecimal(std::string& out) const {
     out.append(digits, end);
     return;
   }
+  appendBigDecimal(out);
+}
+
+namespace {
+
+// Writes the decimal display of v at the end of out.
+void appendMpz(std::string& out, mpz_srcptr v) {
   size_t at = out.size();
-  out.resize(at + mpz_sizeinbase(cell()->value.get_mpz_t(), 10) + 2);
-  mpz_get_str(out.data() + at, 10, cell()->value.get_mpz_t());
+  out.resize(at + mpz_sizeinbase(v, 10) + 2);
+  mpz_get_str(out.data() + at, 10, v);
   out.resize(at + std::char_traits<char>::length(out.data() + at));
 }
 
-const mpz_class& Int::view(mpz_class& tmp) const {
-  if (!isSmall()) return cell()->value;
-  tmp = static_cast<long>(small());
-  return tmp;
+}  // namespace
+
+void Int::appendBigDecimal(std::string& out) const {
+  Cell* c = cell();
+  // Small displays are made afresh: keeping them would cost more memory than
+  // making them costs time.
+  if (limbs() < kEagerLimbs) {
+    appendMpz(out, c->value.get_mpz_t());
+    return;
+  }
+  if (c->shown == nullptr) {
+    auto shown = std::make_unique<std::string>();
+    appendMpz(*shown, c->value.get_mpz_t());
+    c->shown = std::move(shown);
+  }
+  out.append(*c->shown);
 }
 
 void Int::toMpz(mpz_class& out) const {
@@ -290,16 +358,19 @@ bool Int::bigSmallValue(std::int64_t& out) const {
 }
 
 Int Int::general(IntOp op, const Int& a, const Int& b) {
-  if (a.known() && b.known()) {
-    bool divides = op == IntOp::Div || op == IntOp::Mod;
-    if (!(divides && b.sign() == 0)) {
-      std::int64_t i = 0, j = 0, r = 0;
-      if (a.smallValue(i) && b.smallValue(j) && computeSmall(op, i, j, r)) return fromSmall(r);
-      // The operands' own values, not copies: copying big integers would cost as
-      // much as adding them. The result goes into a spare cell's digits.
-      mpz_class x, y;
+  bool divides = op == IntOp::Div || op == IntOp::Mod;
+  if (a.known() && b.known() && !(divides && b.sign() == 0)) {
+    std::int64_t i = 0, j = 0, r = 0;
+    if (a.smallValue(i) && b.smallValue(j) && computeSmall(op, i, j, r)) return fromSmall(r);
+    // Big operands wait for a need: the work grows with their size, and a result
+    // that is never needed must cost nothing.
+    if (a.limbs() + b.limbs() <= kEagerLimbs) {
+      // The operands' own values, not copies. The result goes into a spare
+      // cell's digits.
+      __mpz_struct x, y;
+      mp_limb_t lx = 0, ly = 0;
       Cell* c = spare.take();
-      computeBig(op, a.view(x), b.view(y), c->value);
+      computeBig(op, a.view(x, lx), b.view(y, ly), c->value.get_mpz_t());
       c->computed = true;
       if (mpz_fits_slong_p(c->value.get_mpz_t())) {
         long s = mpz_get_si(c->value.get_mpz_t());
@@ -324,6 +395,30 @@ Int Int::negation(const Int& a) {
   c->op = IntOp::Not;
   c->a = a;
   return Int(c);
+}
+
+namespace {
+
+// The most limbs an integer may have here: GMP's own bound, and half the
+// machine's memory, since an operation holds its operands beside its result.
+std::size_t roomLimbs() {
+  static const std::size_t room = [] {
+    long pages = sysconf(_SC_PHYS_PAGES);
+    long pageSize = sysconf(_SC_PAGESIZE);
+    std::size_t limbs = kGmpMaxLimbs;
+    if (pages > 0 && pageSize > 0) {
+      std::size_t half = static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) / sizeof(mp_limb_t);
+      if (half < limbs) limbs = half;
+    }
+    return limbs;
+  }();
+  return room;
+}
+
+}  // namespace
+
+void ensureRoom(std::size_t limbs) {
+  if (limbs > roomLimbs()) Fatal::fatal("out of memory");
 }
 
 }  // namespace ModEnvironment

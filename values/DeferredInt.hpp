@@ -6,13 +6,16 @@
 //              as an input line) and computes them when first needed;
 //   computed - it holds the result; the operands have been released.
 // Arithmetic on integers that are already known, and that cannot fail, is done at
-// once: nothing can tell the difference, and it keeps chains short. What stays
-// pending is only what may fail (a zero divisor, an input line) and what depends
-// on it, so a failure surfaces at the first need, in the operation's order.
+// once while its cost is bounded by a small constant (small operands): nothing can
+// tell the difference, and it keeps chains short. What stays pending is what may
+// fail (a zero divisor, an input line), what depends on it, and work on big
+// operands, which a never-needed result must not cost; so a failure surfaces at
+// the first need, in the operation's order.
 #pragma once
 
 #include <gmpxx.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,8 +100,9 @@ class Int {
     return bigSmallValue(out);
   }
 
-  // Operations: computed at once when both operands are known and the operation
-  // cannot fail, otherwise pending. The result of a comparison or Not is 0 or 1.
+  // Operations: computed at once when both operands are known and small and the
+  // operation cannot fail, otherwise pending. The result of a comparison or Not is
+  // 0 or 1.
   static Int binary(IntOp op, const Int& a, const Int& b) {
     // The common case, two small integers added, subtracted or compared, stays inline.
     if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
@@ -133,13 +137,30 @@ class Int {
   static void retain(Cell* c);
   static void release(Cell* c);
   static bool cellComputed(const Cell* c);
-  // The computed integer as an mpz: the cell's own, or tmp holding a small one.
-  const mpz_class& view(mpz_class& tmp) const;
+  // The computed integer as a read-only mpz: the cell's own, or tmp laid over
+  // limb for a small one.
+  mpz_srcptr view(__mpz_struct& tmp, mp_limb_t& limb) const;
+  // How many limbs the computed integer holds (at least 1).
+  std::size_t limbs() const;
+  // The decimal display of a computed integer held in a cell.
+  void appendBigDecimal(std::string& out) const;
   bool isSmall() const { return (bits_ & 1) != 0; }
   std::int64_t small() const { return static_cast<std::int64_t>(bits_) >> 1; }
   Cell* cell() const { return reinterpret_cast<Cell*>(bits_); }
 
   std::uintptr_t bits_;
 };
+
+// Operations on known operands that together hold at most this many limbs are
+// computed at once: their cost is then bounded by a small constant.
+inline constexpr std::size_t kEagerLimbs = 16;
+
+// Ends the process with "out of memory" when an integer of this many limbs cannot
+// be made: beyond the largest integer GMP can hold, or beyond what the machine's
+// memory can hold beside an operation's operands.
+void ensureRoom(std::size_t limbs);
+
+// The largest number of limbs GMP can hold in one integer.
+inline constexpr std::size_t kGmpMaxLimbs = 0x7fffffffu - 1024;
 
 }  // namespace ModEnvironment

@@ -291,6 +291,62 @@ TEST(DeferredInt, ExactArithmeticAcrossSizes) {
   EXPECT_EQ(show(Int::negation(big("100000000000000000000"))), "0");
 }
 
+TEST(DeferredInt, WorkOnBigOperandsWaitsForANeed) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 2, 2000);  // 32 limbs
+  Int x(power);
+  Int small(mpz_class("100000000000000000000000000000", 10));
+  EXPECT_TRUE(Int::binary(IntOp::Mul, small, small).known()) << "small operands are multiplied at once";
+  EXPECT_FALSE(Int::binary(IntOp::Mul, x, x).known());
+  EXPECT_FALSE(Int::binary(IntOp::Add, x, Int::fromSmall(1)).known());
+  EXPECT_FALSE(Int::binary(IntOp::Lt, x, x).known());
+  // Squaring 2 forty times would need 2^40 bits; never needed, it costs nothing.
+  Int y = Int::fromSmall(2);
+  for (int k = 0; k < 40; ++k) y = Int::binary(IntOp::Mul, y, y);
+  EXPECT_FALSE(y.known());
+}
+
+TEST(DeferredInt, ForcingReusesDigitsOnlyOfOperandsNobodyElseHolds) {
+  // f = 300! built pass by pass, pending once it is big; every tenth partial
+  // product is also kept, so its digits must survive the forcing of the chain.
+  mpz_class want = 1;
+  std::vector<std::pair<Int, mpz_class>> kept;
+  Int f = Int::fromSmall(1);
+  for (long i = 1; i <= 300; ++i) {
+    f = Int::binary(IntOp::Mul, f, Int::fromSmall(i));
+    want *= i;
+    if (i % 10 == 0) kept.emplace_back(f, want);
+  }
+  Int doubled = Int::binary(IntOp::Add, f, f);
+  Int minus = Int::binary(IntOp::Sub, Int::fromSmall(1), Int::binary(IntOp::Mul, f, Int::fromSmall(3)));
+  EXPECT_FALSE(f.known());
+  EXPECT_EQ(show(minus), mpz_class(1 - want * 3).get_str());
+  EXPECT_EQ(show(doubled), mpz_class(want * 2).get_str());
+  EXPECT_EQ(show(f), want.get_str());
+  for (const auto& [partial, value] : kept) EXPECT_EQ(show(partial), value.get_str());
+}
+
+TEST(DeferredInt, BigDisplayKeptWithTheIntegerAndShared) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 7, 2000);
+  Int x = Int::binary(IntOp::Add, Int(power), Int::fromSmall(0));
+  Int shared = x;
+  std::string first = "a";
+  x.appendDecimal(first);
+  std::string second = "b";
+  shared.appendDecimal(second);
+  const std::string digits = power.get_str();
+  EXPECT_EQ(first.substr(0, 1), "a");
+  EXPECT_EQ(first.substr(1), digits);
+  EXPECT_EQ(second.substr(0, 1), "b");
+  EXPECT_EQ(second.substr(1), digits);
+  EXPECT_EQ(x.decimal(), power.get_str());
+  // Used up as an operand, the integer still displays its own value.
+  Int next = Int::binary(IntOp::Mul, shared, Int::fromSmall(-1));
+  EXPECT_EQ(show(next), mpz_class(-power).get_str());
+  EXPECT_EQ(show(x), power.get_str());
+}
+
 // A chain of a million pending additions: forcing it and releasing it must not
 // recurse along the chain. Each case runs in a child process, so that a stack
 // overflow shows as a failed expectation.
