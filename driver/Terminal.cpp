@@ -1,6 +1,7 @@
 #include "Terminal.hpp"
 
 #include "Fatal.hpp"
+#include "Stream.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -65,16 +66,7 @@ class StdDevice final : public Device {
   // Writes the buffer out; returns 0 or the error number of a failed write.
   int drain() {
     size_t done = 0;
-    int error = 0;
-    while (done < out_.size()) {
-      ssize_t n = ::write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        break;
-      }
-      done += static_cast<size_t>(n);
-    }
+    int error = Stream::writeAll(STDOUT_FILENO, out_, done);
     out_.erase(0, done);
     return error;
   }
@@ -82,18 +74,15 @@ class StdDevice final : public Device {
   bool refill() {
     in_.resize(kInputChunk);
     inPos_ = 0;
-    for (;;) {
-      ssize_t n = ::read(STDIN_FILENO, in_.data(), in_.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int error = errno;
-        in_.clear();
-        Fatal::fatal(std::string("standard input: read error: ") + std::strerror(error));
-      }
-      in_.resize(static_cast<size_t>(n));
-      if (n == 0) eof_ = true;
-      return n > 0;
+    ssize_t n = Stream::readSome(STDIN_FILENO, in_.data(), in_.size());
+    if (n < 0) {
+      int error = errno;
+      in_.clear();
+      Fatal::fatal(std::string("standard input: read error: ") + std::strerror(error));
     }
+    in_.resize(static_cast<size_t>(n));
+    if (n == 0) eof_ = true;
+    return n > 0;
   }
 
   std::string out_;

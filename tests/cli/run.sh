@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process checks that the golden cases cannot express: command-line
 # failures, the program name in fatal reports, standard output that cannot be
-# written, inputs too big to commit (generated here), deep nesting and
+# written, standard streams that are non-blocking, inputs too big to commit
+# (generated here), deep nesting (also on the main thread's stack) and
 # running out of memory. Every case compares exact standard output, standard
-# error and exit status.
+# error and exit status, except where it says otherwise.
 #
 # Usage: run.sh QUILO
 #   QUILO_TEST_BIG=0      skip the cases with inputs of many megabytes or
@@ -15,6 +16,7 @@
 set -u
 [ $# -ge 1 ] || { echo "usage: $0 QUILO" >&2; exit 2; }
 case $1 in /*) quilo=$1 ;; *) quilo=$PWD/$1 ;; esac
+here=$(cd "$(dirname "$0")" && pwd)
 big=${QUILO_TEST_BIG:-1}
 limit=${QUILO_TEST_TIMEOUT:-900}
 sanitized=0
@@ -255,6 +257,24 @@ printf 'citeste x' >"$w/program"
 want_frame program "$w/program" - fatal >"$tmp/want.out"
 check stdin-closed 1 '~^quilo: .*standard input' "$quilo" program <&-
 check stdin-directory 1 '~^quilo: .*standard input' "$quilo" program <"$w/sub"
+
+# Standard streams handed over non-blocking: every read and write first
+# meets "try again", which must be waited out (tests/cli/nonblocking.py).
+if ! command -v python3 >/dev/null; then
+  skip 'nonblocking-*' 'no python3'
+else
+  # nonblocking NAME PROGRAM INPUT STATUS OUTPUT MESSAGE: as prog_case.
+  nonblocking() {
+    runner=(python3 "$here/nonblocking.py" "$w/stdin")
+    prog_case "$@"
+    runner=()
+  }
+  count='pentru (fie i = 0; i < %s; fie i = i + 1) scrie i'
+  #           name                 program                              input     status output                       message
+  nonblocking nonblocking-output   "$(printf "$count" 20000)"           -         0      "$(seq 0 19999)\n"           ''
+  nonblocking nonblocking-input    '{citeste x; citeste y; scrie x+y}'  '2\n3\n'  0      '5\n'                        ''
+  nonblocking nonblocking-report   "{$(printf "$count" 2000); scrie 1/0}" -       1      "$(seq 0 1999)\n"            'divide by zero'
+fi
 
 # ------------------------------------------------------ robustness inputs
 
