@@ -15,9 +15,14 @@ constexpr size_t kInputChunk = 1 << 16;
 
 class StdDevice final : public Device {
  public:
+  // Like the C library: a terminal shows each line as it ends, so a watcher
+  // sees a long run's output and Ctrl-C keeps it; a file or pipe gets big
+  // blocks. Decided once, at the first use, which is the first output.
+  StdDevice() : lineByLine_(::isatty(STDOUT_FILENO) == 1) {}
+
   void write(std::string_view bytes) override {
     out_.append(bytes);
-    if (out_.size() >= kOutputBuffer) flush();
+    if (out_.size() >= kOutputBuffer || (lineByLine_ && endsLine(bytes))) flush();
   }
 
   void flush() override {
@@ -85,6 +90,9 @@ class StdDevice final : public Device {
     return n > 0;
   }
 
+  static bool endsLine(std::string_view bytes) { return bytes.find('\n') != std::string_view::npos; }
+
+  const bool lineByLine_;
   std::string out_;
   std::string in_;
   size_t inPos_ = 0;
