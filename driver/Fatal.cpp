@@ -1,8 +1,8 @@
 #include "Fatal.hpp"
 
+#include "Stream.hpp"
 #include "Terminal.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -14,15 +14,10 @@ std::string programName = "quilo";
 Handler handler = nullptr;
 bool reporting = false;
 
-void writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // nowhere left to report to
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+// A failure to write the report leaves nowhere to report it.
+void writeAll(std::string_view bytes) {
+  size_t written = 0;
+  Stream::writeAll(STDERR_FILENO, bytes, written);
 }
 
 }  // namespace
@@ -47,10 +42,10 @@ void fatal(std::string_view message) {
     std::abort();  // a handler must not return
   }
   // No allocation here: the report may be about memory running out.
-  writeAll(STDERR_FILENO, programName);
-  writeAll(STDERR_FILENO, ": ");
-  writeAll(STDERR_FILENO, message);
-  writeAll(STDERR_FILENO, "\n");
+  writeAll(programName);
+  writeAll(": ");
+  writeAll(message);
+  writeAll("\n");
   std::exit(1);
 }
 

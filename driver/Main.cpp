@@ -2,6 +2,7 @@
 
 #include "Fatal.hpp"
 #include "ModRun.hpp"
+#include "Stream.hpp"
 #include "Terminal.hpp"
 
 #include <gmp.h>
@@ -70,9 +71,8 @@ std::string readProgram(const std::string& path) {
   std::string text;
   char buffer[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = Stream::readSome(fd, buffer, sizeof buffer);
     if (n < 0) {
-      if (errno == EINTR) continue;
       int error = errno;
       Fatal::fatal(path + ": readFile: failed (" + std::strerror(error) + ")");
     }

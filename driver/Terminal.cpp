@@ -1,6 +1,7 @@
 #include "Terminal.hpp"
 
 #include "Fatal.hpp"
+#include "Stream.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -14,9 +15,14 @@ constexpr size_t kInputChunk = 1 << 16;
 
 class StdDevice final : public Device {
  public:
+  // Like the C library: a terminal shows each line as it ends, so a watcher
+  // sees a long run's output and Ctrl-C keeps it; a file or pipe gets big
+  // blocks. Decided once, at the first use, which is the first output.
+  StdDevice() : lineByLine_(::isatty(STDOUT_FILENO) == 1) {}
+
   void write(std::string_view bytes) override {
     out_.append(bytes);
-    if (out_.size() >= kOutputBuffer) flush();
+    if (out_.size() >= kOutputBuffer || (lineByLine_ && endsLine(bytes))) flush();
   }
 
   void flush() override {
@@ -65,16 +71,7 @@ class StdDevice final : public Device {
   // Writes the buffer out; returns 0 or the error number of a failed write.
   int drain() {
     size_t done = 0;
-    int error = 0;
-    while (done < out_.size()) {
-      ssize_t n = ::write(STDOUT_FILENO, out_.data() + done, out_.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = errno;
-        break;
-      }
-      done += static_cast<size_t>(n);
-    }
+    int error = Stream::writeAll(STDOUT_FILENO, out_, done);
     out_.erase(0, done);
     return error;
   }
@@ -82,20 +79,20 @@ class StdDevice final : public Device {
   bool refill() {
     in_.resize(kInputChunk);
     inPos_ = 0;
-    for (;;) {
-      ssize_t n = ::read(STDIN_FILENO, in_.data(), in_.size());
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        int error = errno;
-        in_.clear();
-        Fatal::fatal(std::string("standard input: read error: ") + std::strerror(error));
-      }
-      in_.resize(static_cast<size_t>(n));
-      if (n == 0) eof_ = true;
-      return n > 0;
+    ssize_t n = Stream::readSome(STDIN_FILENO, in_.data(), in_.size());
+    if (n < 0) {
+      int error = errno;
+      in_.clear();
+      Fatal::fatal(std::string("standard input: read error: ") + std::strerror(error));
     }
+    in_.resize(static_cast<size_t>(n));
+    if (n == 0) eof_ = true;
+    return n > 0;
   }
 
+  static bool endsLine(std::string_view bytes) { return bytes.find('\n') != std::string_view::npos; }
+
+  const bool lineByLine_;
   std::string out_;
   std::string in_;
   size_t inPos_ = 0;

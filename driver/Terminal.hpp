@@ -1,6 +1,7 @@
 // Standard output and standard input as the interpreter uses them: bytes, no
-// encoding, no line-ending translation. Output is buffered and flushed before a
-// line of input is read, before a fatal report and at the end.
+// encoding, no line-ending translation. Output is buffered, line by line on a
+// terminal and in big blocks otherwise, and flushed before a line of input is
+// read, before a fatal report and at the end.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process checks that the golden cases cannot express: command-line
 # failures, the program name in fatal reports, standard output that cannot be
-# written, inputs too big to commit (generated here), deep nesting and
+# written, standard streams that are non-blocking, inputs too big to commit
+# (generated here), deep nesting (also on the main thread's stack) and
 # running out of memory. Every case compares exact standard output, standard
-# error and exit status.
+# error and exit status, except where it says otherwise.
 #
 # Usage: run.sh QUILO
 #   QUILO_TEST_BIG=0      skip the cases with inputs of many megabytes or
@@ -15,6 +16,7 @@
 set -u
 [ $# -ge 1 ] || { echo "usage: $0 QUILO" >&2; exit 2; }
 case $1 in /*) quilo=$1 ;; *) quilo=$PWD/$1 ;; esac
+here=$(cd "$(dirname "$0")" && pwd)
 big=${QUILO_TEST_BIG:-1}
 limit=${QUILO_TEST_TIMEOUT:-900}
 sanitized=0
@@ -139,15 +141,16 @@ check() {
 }
 
 # run_files NAME STATUS MESSAGE: runs `quilo program` on $w/program with
-# standard input $w/stdin. Status 0: a normal end whose own output is
-# $tmp/output; status 1: a fatal error after that output, reported with
-# MESSAGE.
+# standard input $w/stdin, under the command in the array `runner` if set.
+# Status 0: a normal end whose own output is $tmp/output; status 1: a fatal
+# error after that output, reported with MESSAGE.
+runner=()
 run_files() {
   local ending=end
   [ "$2" = 0 ] || ending=fatal
   want_frame program "$w/program" "$tmp/output" "$ending" >"$tmp/want.out"
   if [ -n "$3" ]; then printf 'quilo: %s\n' "$3" >"$tmp/want.err"; else : >"$tmp/want.err"; fi
-  check "$1" "$2" "$tmp/want.err" "$quilo" program <"$w/stdin"
+  check "$1" "$2" "$tmp/want.err" "${runner[@]}" "$quilo" program <"$w/stdin"
 }
 
 # prog_case NAME PROGRAM INPUT STATUS OUTPUT MESSAGE: run_files with the
@@ -255,6 +258,48 @@ want_frame program "$w/program" - fatal >"$tmp/want.out"
 check stdin-closed 1 '~^quilo: .*standard input' "$quilo" program <&-
 check stdin-directory 1 '~^quilo: .*standard input' "$quilo" program <"$w/sub"
 
+# Standard streams handed over non-blocking: every read and write first
+# meets "try again", which must be waited out (tests/cli/nonblocking.py).
+if ! command -v python3 >/dev/null; then
+  skip 'nonblocking-*' 'no python3'
+else
+  # nonblocking NAME PROGRAM INPUT STATUS OUTPUT MESSAGE: as prog_case.
+  nonblocking() {
+    runner=(python3 "$here/nonblocking.py" "$w/stdin")
+    prog_case "$@"
+    runner=()
+  }
+  count='pentru (fie i = 0; i < %s; fie i = i + 1) scrie i'
+  #           name                 program                              input     status output                       message
+  nonblocking nonblocking-output   "$(printf "$count" 20000)"           -         0      "$(seq 0 19999)\n"           ''
+  nonblocking nonblocking-input    '{citeste x; citeste y; scrie x+y}'  '2\n3\n'  0      '5\n'                        ''
+  nonblocking nonblocking-report   "{$(printf "$count" 2000); scrie 1/0}" -       1      "$(seq 0 1999)\n"            'divide by zero'
+fi
+
+# Standard output on a terminal shows each line as it ends: the opening
+# lines and the program's first line before its endless loop, as a user
+# watching it would see them before stopping it (tests/cli/terminal.py).
+if ! command -v python3 >/dev/null; then
+  skip 'terminal-*' 'no python3'
+else
+  # terminal NAME PROGRAM OUTPUT ENDING ARGS...: the terminal must show the
+  # frame of quilo ARGS... run on PROGRAM, as want_frame writes it ("fatal"
+  # for a run stopped after OUTPUT).
+  terminal() {
+    printf -- "$2" >"$w/program"
+    printf -- "$3" >"$tmp/output"
+    want_frame program "$w/program" "$tmp/output" "$4" >"$tmp/want.shown"
+    cp "$tmp/want.shown" "$tmp/want.out"
+    : >"$tmp/want.err"
+    local name=$1
+    shift 4
+    check "$name" 0 "$tmp/want.err" python3 "$here/terminal.py" "$tmp/want.shown" "$quilo" "$@"
+  }
+  #        name                program                                                 output  ending                       args
+  terminal terminal-endless    '{scrie 41; fie i = 0; cat timp (i >= 0) fie i = i + 1}' '41\n' fatal                        program
+  terminal terminal-result     '{scrie 1; fie x = 5}'                                  '1\n'   "$result"                    program x
+fi
+
 # ------------------------------------------------------ robustness inputs
 
 text_items='letter or digit, "(", ")", "-", "+", "[", "]", "_", "|", "\\n", ":", "=", " ", "%%", ",", "!", "?", "$", ".", "@", ";", "/", "*", "<", ">", "`" or "\\""'
@@ -342,6 +387,76 @@ else
 fi
 status=0 message=
 timed=
+
+# ------------------------------------ deep nesting without a stack thread
+
+# With a limit of one process for its user, the interpreter cannot start the
+# thread that gives it a big stack and runs on the main thread's stack, whose
+# size the stack limit sets. Whatever that size, deep nesting must end with
+# the report, not a crash. The address-space limit keeps a crash from taking
+# the machine's memory first; sanitizer builds reserve too much address space
+# for it, and their leak check needs a thread.
+one_process=(env) # runs its command as a user with no other process
+if [ "$(id -u)" = 0 ]; then
+  if command -v setpriv >/dev/null &&
+    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$quilo" 2>/dev/null; then
+    one_process=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  else
+    one_process=()
+  fi
+fi
+space=2000000
+if [ "$sanitized" = 1 ]; then
+  space=unlimited
+  one_process=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${one_process[@]}")
+fi
+if [ ${#one_process[@]} = 0 ]; then
+  skip 'main-stack-*' 'running as root and cannot drop to user nobody'
+else
+  # main_stack NAME STACK OUTPUT PIECES...: `nested` on a main stack of
+  # STACK KB ("unlimited" for no limit).
+  main_stack() {
+    local name=$1
+    runner=(bash -c 'ulimit -s "$0" && ulimit -v "$1" && ulimit -u 1 && shift && exec "$@"'
+      "$2" "$space" "${one_process[@]}")
+    shift 2
+    nested "$name" "$@"
+    runner=()
+  }
+  timed=1
+  status=1 message='the program is nested too deeply'
+  #          name                     stack      output  program pieces
+  main_stack main-stack-256k-parens   256        ''      'scrie ' '(*700' 1 ')*700'
+  main_stack main-stack-1m-parens     1024       ''      'scrie ' '(*700' 1 ')*700'
+  main_stack main-stack-8m-blocks     8192       ''      '{*10000' 'scrie 1' '}*10000'
+  if [ "$big" = 0 ] || [ "$sanitized" = 1 ]; then
+    skip main-stack-unlimited-too-deep 'QUILO_TEST_BIG=0 or a sanitizer build'
+  else
+    main_stack main-stack-unlimited-too-deep unlimited '' 'scrie ' '(*3000000' 1 ')*3000000'
+  fi
+  status=0 message=
+  main_stack main-stack-8m-parens         8192       '1\n'   'scrie ' '(*700' 1 ')*700'
+  main_stack main-stack-unlimited-parens  unlimited  '1\n'   'scrie ' '(*10000' 1 ')*10000'
+  timed=
+fi
+
+# Under a small address-space limit no thread stack can be reserved at all,
+# and the heap competes with the main stack for what is left: the run may
+# end either way, but in order.
+if [ "$sanitized" = 1 ]; then
+  skip 'small-address-space-*' 'sanitizer builds reserve huge address space'
+else
+  printf 'scrie 1' >"$w/program"
+  if ! (cd "$w" && bash -c 'ulimit -v 20000 && exec "$0" program' "$quilo") >/dev/null 2>&1; then
+    skip 'small-address-space-*' 'the interpreter does not start in 20 MB of address space'
+  else
+    { printf 'scrie '; rep '(' 700; printf 1; rep ')' 700; } >"$w/program"
+    for stack in 256 1024 unlimited; do
+      to=/dev/null check "small-address-space-$stack" 1 '~^quilo: (the program is nested too deeply|out of memory)$' \
+        bash -c 'ulimit -v 20000 && ulimit -s "$1" && exec "$0" program' "$quilo" "$stack"
+    done
+  fi
+fi
 
 # ------------------------------------------------- running out of memory
 
