@@ -7,7 +7,7 @@ size_t nextMemoRule() {
   return count++;
 }
 
-size_t nextChainRule() {
+size_t nextResumeRule() {
   static size_t count = 0;
   return count++;
 }

@@ -18,8 +18,8 @@ struct ParseOutcome {
 // The parse succeeds wherever the parser stops; no end of the text is required.
 // A failure is parsed again with error records to word the syntax error: the
 // records never change what is accepted, and that parse resumes the long chains
-// where the first one found their last rounds, so it reads little more than the
-// end of each.
+// and runs of characters where the first one found their last rounds, so it
+// reads little more than the end of each.
 template <class T>
 ParseOutcome<T> parseText(const Parser<T>& parser, std::string_view text) {
   State start;

@@ -4,7 +4,7 @@
 // Error records never decide what is accepted, so a parse first runs without
 // building them; only a parse that fails runs again with records, to word the
 // syntax error (see Parse.hpp). That second parse takes the same steps as the
-// first, and resumes long chains where the first found their last round.
+// first, and resumes long repetitions where the first found their last round.
 #pragma once
 
 #include "ErrorRecord.hpp"
@@ -62,19 +62,24 @@ class MemoSlot final : public MemoSlotBase {
   ModEnvironment::FlatIndex<size_t, Reply<T>> at_;
 };
 
-// Where the last successful round of a long chain began, as a parse without
-// records found it, and whether the chain had consumed input before that round.
+// Where the last round of a long repetition began, as a parse without records
+// found it, and whether the repetition had consumed input before that round.
 struct Resume {
   State at;
   bool consumed = false;
 };
-// By chain rule number and the offset where the chain began.
+// By repetition rule number and the offset where the repetition began.
 using Resumes = std::map<std::pair<size_t, size_t>, Resume>;
+// A number for each repetition rule that may resume.
+size_t nextResumeRule();
+// Rounds from which a repetition is noted; shorter ones are cheap to parse again.
+constexpr size_t kLongRepetition = 16;
 
 // The text being parsed, and what one parse of it keeps.
 class Input {
  public:
-  // resumes: what a parse of the same text without records found (see chainl1).
+  // resumes: what a parse of the same text without records found (see chainl1
+  // and manyChars).
   Input(std::string_view text, bool recordErrors, Resumes resumes = {})
       : text_(text), recordErrors_(recordErrors), resumes_(std::move(resumes)) {}
 
@@ -98,7 +103,7 @@ class Input {
   }
 
   void rememberResume(size_t rule, size_t offset, const Resume& resume) { resumes_[{rule, offset}] = resume; }
-  // The resume found for the chain at offset, nullptr when none.
+  // The resume found for the repetition at offset, nullptr when none.
   const Resume* resumeAt(size_t rule, size_t offset) const {
     auto found = resumes_.find({rule, offset});
     return found == resumes_.end() ? nullptr : &found->second;
@@ -333,12 +338,10 @@ Parser<T> optional(Parser<T> p, T fallback) {
 // steps on the same text, starts the chain there and makes the same record. It
 // skips the rounds before, so its result is not the whole fold: a parse with
 // records only words a syntax error.
-size_t nextChainRule();
-constexpr size_t kLongChain = 16;  // rounds; shorter chains are cheap to parse again
 
 template <class T, class F>
 Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
-  return primitive<T>([operand = std::move(operand), op = std::move(op), rule = nextChainRule()](Input& input,
+  return primitive<T>([operand = std::move(operand), op = std::move(op), rule = nextResumeRule()](Input& input,
                                                                                                   const State& state) {
     T value{};
     State at;
@@ -359,7 +362,7 @@ Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
     size_t rounds = 0;
     Resume last{at, consumed};
     auto noteLastRound = [&] {
-      if (rounds >= kLongChain && !input.recordsErrors()) input.rememberResume(rule, state.offset, last);
+      if (rounds >= kLongRepetition && !input.recordsErrors()) input.rememberResume(rule, state.offset, last);
     };
     for (;;) {
       Reply<F> o = op(input, at);

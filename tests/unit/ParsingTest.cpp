@@ -427,3 +427,44 @@ TEST(Parsing, ResumedChainsWordTheSameError) {
     EXPECT_EQ(syntaxErrorText(grammar(whole, State{}).error, State{}), c.error) << c.text;
   }
 }
+
+// The same for a long run of characters: only its last, failed attempt makes
+// the record.
+TEST(Parsing, ResumedCharacterRunsWordTheSameError) {
+  // "ab" pairs: a pair that breaks off after its "a" fails after consuming.
+  Parser<char> pair = sequence<char>([a = character('a'), b = character('b')](Seq& s) {
+    s(a);
+    s(b);
+    return 'a';
+  });
+  const std::vector<Parser<Unit>> grammars = {seq(manyChars(choice<char>({alphaNum(), character(' ')})), ch('"')),
+                                              seq(manyChars(pair), ch(';'))};
+  const std::string words = "ab cd ef gh ij kl mn";
+  std::string pairs;
+  for (int i = 0; i < 16; ++i) pairs += "ab";
+  struct RunCase {
+    size_t grammar;
+    std::string text;
+    bool resumed;
+    std::string error;
+  };
+  const std::vector<RunCase> cases = {
+      {0, words + "!", true, "(line 1, column 21):\nunexpected \"!\"\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {0, words, true, "(line 1, column 21):\nunexpected end of input\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {0, "ab!", false, "(line 1, column 3):\nunexpected \"!\"\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {1, pairs + "ac", true,
+       "(line 1, column 34):\nunexpected \"c\"\nexpecting \"b\""},
+      {1, pairs + "x", true,
+       "(line 1, column 33):\nunexpected \"x\"\nexpecting \"a\" or \";\""},
+  };
+  for (const auto& c : cases) {
+    const Parser<Unit>& grammar = grammars[c.grammar];
+    Input fast(c.text, false);
+    EXPECT_FALSE(grammar(fast, State{}).ok) << c.text;
+    Resumes resumes = fast.takeResumes();
+    EXPECT_EQ(!resumes.empty(), c.resumed) << c.text;
+    EXPECT_EQ(parseText(grammar, c.text).error, c.error) << c.text;
+    Input whole(c.text, true);
+    EXPECT_EQ(syntaxErrorText(grammar(whole, State{}).error, State{}), c.error) << c.text;
+  }
+}

@@ -1,18 +1,28 @@
 // Syntax errors of whole programs: the error path of the whole-text parse,
-// which resumes long chains, words every error as the parse with records from
-// the start does.
+// which resumes long chains and runs of characters, words every error as the
+// parse with records from the start does.
 #include "ModPcommand.hpp"
 #include "Parse.hpp"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace parsing;
 
 namespace {
+
+// Appends the parts in order (a literal plus a temporary string makes GCC 12
+// warn of an overlapping copy that cannot happen).
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out += part;
+  return out;
+}
 
 // The message of the parse with records from the start, with no resumes.
 std::string wholeRecordingError(const std::string& text) {
@@ -57,24 +67,28 @@ TEST(SyntaxErrors, LongProgramsExactMessages) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"closing brace missing", "{" + body + "\n",
+      {"closing brace missing", cat({"{", body, "\n"}),
        "(line 41, column 1):\nunexpected end of input\n"
        "expecting space, \"*\", \"/\", \"%\", \"+\", \"-\", \";\", \",\", \";}\" or \"}\""},
-      {"closing brace missing after a read", "{" + statements(38) + "\n",
+      {"closing brace missing after a read", cat({"{", statements(38), "\n"}),
        "(line 39, column 1):\nunexpected end of input\nexpecting space, \"[\", \";\", \",\", \";}\" or \"}\""},
       // The first statement alternative, tried only with records, finds the 'c'.
-      {"a 'c' that neither while nor read goes on from", "{" + body + ";\nck}",
+      {"a 'c' that neither while nor read goes on from", cat({"{", body, ";\nck}"}),
        "(line 41, column 1):\nunexpected \"c\"\nexpecting space or Comanda corecta."},
-      {"an 'f' that neither assignment goes on from", "{" + body + ";\nfi a = 1}",
+      {"an 'f' that neither assignment goes on from", cat({"{", body, ";\nfi a = 1}"}),
        "(line 41, column 1):\nunexpected \"f\"\nexpecting space or Comanda corecta."},
-      {"no statement after the last separator", "{" + body + ";\n%}",
+      {"no statement after the last separator", cat({"{", body, ";\n%}"}),
        "(line 41, column 1):\nunexpected \"%\"\nexpecting space or Comanda corecta."},
-      {"a bad statement in the middle", "{" + statements(20) + ";\nfie = 1;\n" + body + "}",
+      {"a bad statement in the middle", cat({"{", statements(20), ";\nfie = 1;\n", body, "}"}),
        "(line 21, column 5):\nunexpected \"=\"\nexpecting space or "
        "Numele variabilei e format din litere si cifre, incepe cu litera.."},
-      {"a block closed, the one around it not", "{" + body + ";\n{" + body + "\n}",
+      {"a block closed, the one around it not", cat({"{", body, ";\n{", body, "\n}"}),
        "(line 81, column 2):\nunexpected end of input\nexpecting space, \";\", \",\", \";}\" or \"}\""},
-      {"a long sum ending in an operator", sum + " +",
+      {"a long text whose quote is missing", "{text \"ab cd ef gh ij kl mn op}",
+       "(line 1, column 31):\nunexpected \"}\"\nexpecting letter or digit, \"(\", \")\", \"-\", \"+\", \"[\", \"]\", \"_\", "
+       "\"|\", \"\\n\", \":\", \"=\", \" \", \"%\", \",\", \"!\", \"?\", \"$\", \".\", \"@\", \";\", \"/\", \"*\", \"<\", \">\", "
+       "\"`\" or \"\\\"\""},
+      {"a long sum ending in an operator", cat({sum, " +"}),
        "(line 1, column 130):\nunexpected end of input\nexpecting space, \"(\", "
        "Numele variabilei e format din litere si cifre, incepe cu litera.., letter or Number expected."},
   };
@@ -85,8 +99,9 @@ TEST(SyntaxErrors, LongProgramsExactMessages) {
   }
 }
 
-// Random programs with long statement lists and long sums, each broken in one
-// place: the error path words every error as the whole parse with records does.
+// Random programs with long statement lists, sums, names and texts, each broken
+// in one place: the error path words every error as the whole parse with
+// records does.
 class Generator {
  public:
   explicit Generator(unsigned seed) : random_(seed) {}
@@ -120,13 +135,26 @@ class Generator {
     return kBlanks[pick(6)];
   }
 
+  std::string quoted(const std::string& words) {
+    std::string out = "text \"";
+    out += words;
+    out += '"';
+    return out;
+  }
+  // Most of them long runs of characters.
+  std::string words() {
+    static const std::string kChars = "ab 1()-+:=%,!?.@";
+    std::string out;
+    for (size_t n = chance(3) ? 3 : 16 + pick(16); n > 0; --n) out += kChars[pick(kChars.size())];
+    return out;
+  }
   std::string factor(int depth) {
     switch (pick(depth == 0 ? 5 : 3)) {
       case 0: return std::to_string(pick(100));
-      case 1: return "a";
-      case 2: return "b" + blank();
-      case 3: return "v[" + expression(depth + 1) + "]";
-      default: return "(" + blank() + expression(depth + 1) + ")";
+      case 1: return chance(3) ? "alfa_beta_gamma_delta_1" : "a";
+      case 2: return cat({"b", blank()});
+      case 3: return cat({"v[", expression(depth + 1), "]"});
+      default: return cat({"(", blank(), expression(depth + 1), ")"});
     }
   }
   std::string expression(int depth) {
@@ -147,20 +175,20 @@ class Generator {
       out += chance(2) ? " && " : " SAU ";
       out += expression(depth);
     }
-    return chance(4) ? "!(" + out + ")" : out;
+    return chance(4) ? cat({"!(", out, ")"}) : out;
   }
   std::string statement(int depth) {
     switch (pick(depth == 0 ? 11 : 8)) {
-      case 0: return "fie a =" + blank() + expression(depth);
-      case 1: return "fie v[" + expression(depth) + "] = " + expression(depth);
-      case 2: return "scrie " + expression(depth);
+      case 0: return cat({"fie a =", blank(), expression(depth)});
+      case 1: return cat({"fie v[", expression(depth), "] = ", expression(depth)});
+      case 2: return cat({"scrie ", expression(depth)});
       case 3: return "citeste b";
-      case 4: return "citeste v[" + expression(depth) + "]";
-      case 5: return "text \"t 1\"";
-      case 6: return "fie b = " + condition(depth);
-      case 7: return "cat timp (" + condition(depth) + ")" + blank() + "fie a = a - 1";
-      case 8: return "daca (" + condition(depth) + ") atunci " + block(depth + 1) + " altfel " + statement(depth + 1);
-      case 9: return "pentru (fie i = 1; i < 3; fie i = i + 1) " + block(depth + 1);
+      case 4: return cat({"citeste v[", expression(depth), "]"});
+      case 5: return quoted(words());
+      case 6: return cat({"fie b = ", condition(depth)});
+      case 7: return cat({"cat timp (", condition(depth), ")", blank(), "fie a = a - 1"});
+      case 8: return cat({"daca (", condition(depth), ") atunci ", block(depth + 1), " altfel ", statement(depth + 1)});
+      case 9: return cat({"pentru (fie i = 1; i < 3; fie i = i + 1) ", block(depth + 1)});
       default: return block(depth + 1);
     }
   }
