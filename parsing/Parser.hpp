@@ -338,7 +338,6 @@ Parser<T> optional(Parser<T> p, T fallback) {
 // steps on the same text, starts the chain there and makes the same record. It
 // skips the rounds before, so its result is not the whole fold: a parse with
 // records only words a syntax error.
-
 template <class T, class F>
 Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
   return primitive<T>([operand = std::move(operand), op = std::move(op), rule = nextResumeRule()](Input& input,
@@ -380,7 +379,8 @@ Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
         return Reply<T>::success(consumed, std::move(value), at, merge(pending, merge(o.error, next.error)));
       }
       // A resumed chain has no value so far: it goes on from the operand.
-      value = resume != nullptr && rounds == 0 ? std::move(next.value) : o.value(std::move(value), std::move(next.value));
+      value = resume != nullptr && rounds == 0 ? std::move(next.value)
+                                               : o.value(std::move(value), std::move(next.value));
       pending = next.consumed ? std::move(next.error) : merge(o.error, next.error);
       last = Resume{at, consumed};
       consumed = consumed || o.consumed || next.consumed;

@@ -47,8 +47,9 @@ bool resumes(const std::string& text) {
 // passes over the alternatives that begin otherwise ('c': while and read, 'f':
 // two assignments), the parse with records tries them all.
 std::string statements(int count) {
-  const std::vector<std::string> kinds = {"fie a = a + 1", "fie v[a] = 2", "citeste b", "cat timp (a < 3) fie a = a + 1",
-                                          "scrie a", "text \"t\"", "daca (a) atunci scrie 1 altfel scrie 2"};
+  const std::vector<std::string> kinds = {"fie a = a + 1", "fie v[a] = 2",      "citeste b",
+                                          "cat timp (a < 3) fie a = a + 1", "scrie a", "text \"t\"",
+                                          "daca (a) atunci scrie 1 altfel scrie 2"};
   std::string out;
   for (int i = 0; i < count; ++i) {
     if (i > 0) out += ";\n";
@@ -85,9 +86,9 @@ TEST(SyntaxErrors, LongProgramsExactMessages) {
       {"a block closed, the one around it not", cat({"{", body, ";\n{", body, "\n}"}),
        "(line 81, column 2):\nunexpected end of input\nexpecting space, \";\", \",\", \";}\" or \"}\""},
       {"a long text whose quote is missing", "{text \"ab cd ef gh ij kl mn op}",
-       "(line 1, column 31):\nunexpected \"}\"\nexpecting letter or digit, \"(\", \")\", \"-\", \"+\", \"[\", \"]\", \"_\", "
-       "\"|\", \"\\n\", \":\", \"=\", \" \", \"%\", \",\", \"!\", \"?\", \"$\", \".\", \"@\", \";\", \"/\", \"*\", \"<\", \">\", "
-       "\"`\" or \"\\\"\""},
+       "(line 1, column 31):\nunexpected \"}\"\nexpecting letter or digit, "
+       "\"(\", \")\", \"-\", \"+\", \"[\", \"]\", \"_\", \"|\", \"\\n\", \":\", \"=\", \" \", \"%\", \",\", "
+       "\"!\", \"?\", \"$\", \".\", \"@\", \";\", \"/\", \"*\", \"<\", \">\", \"`\" or \"\\\"\""},
       {"a long sum ending in an operator", cat({sum, " +"}),
        "(line 1, column 130):\nunexpected end of input\nexpecting space, \"(\", "
        "Numele variabilei e format din litere si cifre, incepe cu litera.., letter or Number expected."},
