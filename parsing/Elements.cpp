@@ -66,15 +66,21 @@ Parser<Unit> blanks() {
 }
 
 Parser<std::string> manyChars(Parser<char> p) {
-  return primitive<std::string>([p = std::move(p)](Input& input, const State& state) {
+  return primitive<std::string>([p = std::move(p), rule = nextResumeRule()](Input& input, const State& state) {
     std::string text;
     State at = state;
+    // Only the last, failed attempt makes the record, so a parse with records
+    // starts a long run there, as it does a long chain; its text is not whole.
+    if (const Resume* resume = input.recordsErrors() ? input.resumeAt(rule, state.offset) : nullptr) at = resume->at;
     for (;;) {
       Reply<char> r = p(input, at);
       if (r.ok && r.consumed) {
         text.push_back(r.value);
         at = r.state;
         continue;
+      }
+      if (text.size() >= kLongRepetition && !input.recordsErrors()) {
+        input.rememberResume(rule, state.offset, Resume{at, true});
       }
       if (!r.ok && r.consumed) return Reply<std::string>::failure(true, std::move(r.error));
       return Reply<std::string>::success(at.offset != state.offset, std::move(text), at, std::move(r.error));

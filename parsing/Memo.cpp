@@ -7,4 +7,9 @@ size_t nextMemoRule() {
   return count++;
 }
 
+size_t nextResumeRule() {
+  static size_t count = 0;
+  return count++;
+}
+
 }  // namespace parsing

@@ -3,7 +3,8 @@
 //
 // Error records never decide what is accepted, so a parse first runs without
 // building them; only a parse that fails runs again with records, to word the
-// syntax error (see Parse.hpp).
+// syntax error (see Parse.hpp). That second parse takes the same steps as the
+// first, and resumes long repetitions where the first found their last round.
 #pragma once
 
 #include "ErrorRecord.hpp"
@@ -13,6 +14,7 @@
 #include "StackDepth.hpp"
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <cstdint>
@@ -60,10 +62,26 @@ class MemoSlot final : public MemoSlotBase {
   ModEnvironment::FlatIndex<size_t, Reply<T>> at_;
 };
 
+// Where the last round of a long repetition began, as a parse without records
+// found it, and whether the repetition had consumed input before that round.
+struct Resume {
+  State at;
+  bool consumed = false;
+};
+// By repetition rule number and the offset where the repetition began.
+using Resumes = std::map<std::pair<size_t, size_t>, Resume>;
+// A number for each repetition rule that may resume.
+size_t nextResumeRule();
+// Rounds from which a repetition is noted; shorter ones are cheap to parse again.
+constexpr size_t kLongRepetition = 16;
+
 // The text being parsed, and what one parse of it keeps.
 class Input {
  public:
-  Input(std::string_view text, bool recordErrors) : text_(text), recordErrors_(recordErrors) {}
+  // resumes: what a parse of the same text without records found (see chainl1
+  // and manyChars).
+  Input(std::string_view text, bool recordErrors, Resumes resumes = {})
+      : text_(text), recordErrors_(recordErrors), resumes_(std::move(resumes)) {}
 
   std::string_view text() const { return text_; }
   bool recordsErrors() const { return recordErrors_; }
@@ -84,10 +102,19 @@ class Input {
     return recordErrors_ ? makeError(at, unexpected, expected) : Error();
   }
 
+  void rememberResume(size_t rule, size_t offset, const Resume& resume) { resumes_[{rule, offset}] = resume; }
+  // The resume found for the repetition at offset, nullptr when none.
+  const Resume* resumeAt(size_t rule, size_t offset) const {
+    auto found = resumes_.find({rule, offset});
+    return found == resumes_.end() ? nullptr : &found->second;
+  }
+  Resumes takeResumes() { return std::move(resumes_); }
+
  private:
   std::string_view text_;
   bool recordErrors_;
   std::vector<std::unique_ptr<MemoSlotBase>> memo_;
+  Resumes resumes_;
 };
 
 // The character every success of a rule begins with, where there is one: then the
@@ -303,32 +330,62 @@ Parser<T> optional(Parser<T> p, T fallback) {
 
 // Operands joined by operators, folded from the left: (a op b) op c. Op yields a
 // function of two results.
+//
+// Each round (op, then operand) that succeeds replaces the pending record
+// whatever came before it, so the chain's record is made by its last successful
+// round and the attempt after it. A parse without records notes where the last
+// round of a long chain began; the parse with records, which takes the same
+// steps on the same text, starts the chain there and makes the same record. It
+// skips the rounds before, so its result is not the whole fold: a parse with
+// records only words a syntax error.
 template <class T, class F>
 Parser<T> chainl1(Parser<T> operand, Parser<F> op) {
-  return primitive<T>([operand = std::move(operand), op = std::move(op)](Input& input, const State& state) {
-    Reply<T> r = operand(input, state);
-    if (!r.ok) return r;
-    T value = std::move(r.value);
-    State at = r.state;
-    bool consumed = r.consumed;
-    Error pending = std::move(r.error);
+  return primitive<T>([operand = std::move(operand), op = std::move(op), rule = nextResumeRule()](Input& input,
+                                                                                                  const State& state) {
+    T value{};
+    State at;
+    bool consumed = false;
+    Error pending;
+    const Resume* resume = input.recordsErrors() ? input.resumeAt(rule, state.offset) : nullptr;
+    if (resume != nullptr) {
+      at = resume->at;
+      consumed = resume->consumed;
+    } else {
+      Reply<T> r = operand(input, state);
+      if (!r.ok) return r;
+      value = std::move(r.value);
+      at = r.state;
+      consumed = r.consumed;
+      pending = std::move(r.error);
+    }
+    size_t rounds = 0;
+    Resume last{at, consumed};
+    auto noteLastRound = [&] {
+      if (rounds >= kLongRepetition && !input.recordsErrors()) input.rememberResume(rule, state.offset, last);
+    };
     for (;;) {
       Reply<F> o = op(input, at);
       if (!o.ok) {
+        noteLastRound();
         if (o.consumed) return Reply<T>::failure(true, std::move(o.error));
         return Reply<T>::success(consumed, std::move(value), at, merge(pending, o.error));
       }
       Reply<T> next = operand(input, o.state);
       if (!next.ok) {
+        noteLastRound();
         if (o.consumed || next.consumed) {
           return Reply<T>::failure(true, next.consumed ? std::move(next.error) : merge(o.error, next.error));
         }
         return Reply<T>::success(consumed, std::move(value), at, merge(pending, merge(o.error, next.error)));
       }
-      value = o.value(std::move(value), std::move(next.value));
+      // A resumed chain has no value so far: it goes on from the operand.
+      value = resume != nullptr && rounds == 0 ? std::move(next.value)
+                                               : o.value(std::move(value), std::move(next.value));
       pending = next.consumed ? std::move(next.error) : merge(o.error, next.error);
+      last = Resume{at, consumed};
       consumed = consumed || o.consumed || next.consumed;
       at = next.state;
+      ++rounds;
     }
   });
 }

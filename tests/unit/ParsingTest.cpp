@@ -377,3 +377,94 @@ TEST(Parsing, FastParseAcceptsTheSame) {
 }
 
 }  // namespace
+
+// A parse with records resumes a long chain at the last round that a parse
+// without records found; the record, and so the message, is the one of the
+// whole parse with records.
+TEST(Parsing, ResumedChainsWordTheSameError) {
+  Parser<int> operand = sequence<int>([d = digitValue(), b = blanks()](Seq& s) {
+    int v = s(d);
+    s(b);
+    return v;
+  });
+  auto op = [](Parser<std::string_view> text) {
+    return sequence<Minus>([text = std::move(text), b = blanks()](Seq& s) {
+      s(text);
+      s(b);
+      return &subtract;
+    });
+  };
+  Parser<Minus> ops = choice({op(literal("-")), op(literal("+-"))});
+  Parser<Unit> grammar = seq(chainl1(operand, ops), ch(';'));
+  // Long enough to be resumed, and short of it.
+  const std::string long20 = "1 - 2-3-4-5-6-7-8-9-1-2-3-4-5-6-7-8-9-1-2";
+  const std::string short3 = "1 - 2-3";
+  struct ResumeCase {
+    std::string text;
+    bool resumed;
+    std::string error;
+  };
+  const std::vector<ResumeCase> cases = {
+      {long20 + " x", true, "(line 1, column 43):\nunexpected \"x\"\nexpecting space, \"-\", \"+-\" or \";\""},
+      {long20 + "-x", true, "(line 1, column 43):\nunexpected \"x\"\nexpecting space or digit"},
+      {long20 + "- \n", true, "(line 2, column 1):\nunexpected end of input\nexpecting space or digit"},
+      {long20 + "+x", true, "(line 1, column 42):\nunexpected \"x\"\nexpecting \"+-\""},
+      {long20 + "\t", true, "(line 1, column 49):\nunexpected end of input\nexpecting space, \"-\", \"+-\" or \";\""},
+      {"1-" + long20 + "x", true, "(line 1, column 44):\nunexpected \"x\"\nexpecting space, \"-\", \"+-\" or \";\""},
+      {short3 + " x", false, "(line 1, column 9):\nunexpected \"x\"\nexpecting space, \"-\", \"+-\" or \";\""},
+      {"x", false, "(line 1, column 1):\nunexpected \"x\"\nexpecting digit"},
+  };
+  for (const auto& c : cases) {
+    Input fast(c.text, false);
+    EXPECT_FALSE(grammar(fast, State{}).ok) << c.text;
+    Resumes resumes = fast.takeResumes();
+    EXPECT_EQ(!resumes.empty(), c.resumed) << c.text;
+    Input resumed(c.text, true, std::move(resumes));
+    EXPECT_EQ(syntaxErrorText(grammar(resumed, State{}).error, State{}), c.error) << c.text;
+    EXPECT_EQ(parseText(grammar, c.text).error, c.error) << c.text;
+    // The whole parse with records, from the first round.
+    Input whole(c.text, true);
+    EXPECT_EQ(syntaxErrorText(grammar(whole, State{}).error, State{}), c.error) << c.text;
+  }
+}
+
+// The same for a long run of characters: only its last, failed attempt makes
+// the record.
+TEST(Parsing, ResumedCharacterRunsWordTheSameError) {
+  // "ab" pairs: a pair that breaks off after its "a" fails after consuming.
+  Parser<char> pair = sequence<char>([a = character('a'), b = character('b')](Seq& s) {
+    s(a);
+    s(b);
+    return 'a';
+  });
+  const std::vector<Parser<Unit>> grammars = {seq(manyChars(choice<char>({alphaNum(), character(' ')})), ch('"')),
+                                              seq(manyChars(pair), ch(';'))};
+  const std::string words = "ab cd ef gh ij kl mn";
+  std::string pairs;
+  for (int i = 0; i < 16; ++i) pairs += "ab";
+  struct RunCase {
+    size_t grammar;
+    std::string text;
+    bool resumed;
+    std::string error;
+  };
+  const std::vector<RunCase> cases = {
+      {0, words + "!", true, "(line 1, column 21):\nunexpected \"!\"\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {0, words, true, "(line 1, column 21):\nunexpected end of input\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {0, "ab!", false, "(line 1, column 3):\nunexpected \"!\"\nexpecting letter or digit, \" \" or \"\\\"\""},
+      {1, pairs + "ac", true,
+       "(line 1, column 34):\nunexpected \"c\"\nexpecting \"b\""},
+      {1, pairs + "x", true,
+       "(line 1, column 33):\nunexpected \"x\"\nexpecting \"a\" or \";\""},
+  };
+  for (const auto& c : cases) {
+    const Parser<Unit>& grammar = grammars[c.grammar];
+    Input fast(c.text, false);
+    EXPECT_FALSE(grammar(fast, State{}).ok) << c.text;
+    Resumes resumes = fast.takeResumes();
+    EXPECT_EQ(!resumes.empty(), c.resumed) << c.text;
+    EXPECT_EQ(parseText(grammar, c.text).error, c.error) << c.text;
+    Input whole(c.text, true);
+    EXPECT_EQ(syntaxErrorText(grammar(whole, State{}).error, State{}), c.error) << c.text;
+  }
+}
