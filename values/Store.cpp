@@ -70,14 +70,16 @@ Store::Store(Store&& other) noexcept : Store() { *this = std::move(other); }
 Store& Store::operator=(Store&& other) noexcept {
   if (this != &other) {
     destroyAll();
-    id_ = std::exchange(other.id_, nextId());
-    quietId_ = std::exchange(other.quietId_, other.id_);
+    generation_ = std::exchange(other.generation_, nextId());
+    quietId_ = std::exchange(other.quietId_, other.generation_);
     root_ = std::exchange(other.root_, nullptr);
     nodes_ = std::exchange(other.nodes_, {});
     settled_ = std::exchange(other.settled_, 0);
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
-    pendingNodes_ = std::exchange(other.pendingNodes_, {});
+    pendingNames_ = std::exchange(other.pendingNames_, {});
+    firstCharacters_ = std::exchange(other.firstCharacters_, {});
+    unknownFirst_ = std::exchange(other.unknownFirst_, 0);
     dense_ = std::exchange(other.dense_, {});
     denseByName_ = std::exchange(other.denseByName_, {});
     lastDense_ = std::exchange(other.lastDense_, nullptr);
@@ -94,25 +96,21 @@ void Store::destroyAll() {
   nodes_.clear();
 }
 
-bool Store::hasPendingKeys() {
-  std::erase_if(pendingNodes_, [this](Node* n) {
-    if (n->key->pending()) return false;
-    indexText(n);
-    return true;
-  });
-  return !pendingNodes_.empty();
+bool Store::meetsPending(std::string_view text) {
+  return pendingNames_.begins(
+      text, [](Node* n) { return n->key->pending(); }, [this](Node* n) { indexText(n); });
 }
 
 const Value* Store::lookupText(std::string_view text, bool& answered) {
   consult();
-  answered = quiet();
+  answered = quietFor(text);
   if (!answered) return nullptr;
   Node* n = byText(text);
   return n != nullptr ? &n->value : nullptr;
 }
 
 bool Store::replaceText(std::string_view text, const Value& value) {
-  if (!quiet()) return false;
+  if (!quietFor(text)) return false;
   Node* n = byText(text);
   if (n == nullptr) return false;
   copyValue(n->value, value);
@@ -199,14 +197,14 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
 
 const Value* Store::lookupElement(std::string_view name, std::int64_t index, bool& answered) {
   consult();
-  answered = quiet();
+  answered = quietForElement(name, index);
   if (!answered) return nullptr;
   Node* n = elementNode(name, index);
   return n != nullptr ? &n->value : nullptr;
 }
 
 bool Store::setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value) {
-  if (!quiet()) return false;
+  if (!quietForElement(name, index)) return false;
   if (Node* n = elementNode(name, index)) {
     copyValue(n->value, value);
   } else {
@@ -218,23 +216,25 @@ bool Store::setElement(std::string_view name, std::int64_t index, const Value& i
 void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
-  if (!key->pending() && quiet()) {
-    Node* n = byText(key->text());
-    if (n != nullptr) {
-      copyValue(n->value, value);
-    } else {
-      n = add(key, value);
-    }
-    remember(*key, n);
+  if (!key->pending() && quietFor(key->text())) {
+    remember(*key, setNow(key, value));
     return;
   }
   pending_.emplace_back(key, value);
   quietId_ = kNotQuiet;
 }
 
+Store::Node* Store::setNow(const KeyRef& key, const Value& value) {
+  Node* n = byText(key->text());
+  if (n == nullptr) return add(key, value);
+  copyValue(n->value, value);
+  return n;
+}
+
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
   Node* n = &nodes_.emplace_back(key, value);
+  countFirst(*key);
   // An element key with a small index goes in its name's table when its text is
   // the name followed by the index in decimal, as the table's lookups make it;
   // there byText finds it too. Any other key goes in the index by text.
@@ -253,7 +253,7 @@ Store::Node* Store::add(const KeyRef& key, const Value& value) {
 
 const Value* Store::search(Key& key) {
   consult();
-  if (!key.pending() && quiet()) {
+  if (!key.pending() && quietFor(key.text())) {
     Node* n = byText(key.text());
     if (n == nullptr) return nullptr;
     remember(key, n);
@@ -262,12 +262,19 @@ const Value* Store::search(Key& key) {
   return locate(key);
 }
 
-void Store::consult() {
+void Store::performPending() {
   while (!pending_.empty()) {
     auto [key, value] = std::move(pending_.front());
     pending_.pop_front();
-    update(std::move(key), std::move(value));
+    // As in record: once the older changes are performed, a change whose
+    // comparisons could have no effect needs no search.
+    if (!key->pending() && (pendingNames_.empty() || !meetsPending(key->text()))) {
+      setNow(key, value);
+    } else {
+      update(std::move(key), std::move(value));
+    }
   }
+  quietId_ = generation_;
 }
 
 namespace {
@@ -341,7 +348,26 @@ void Store::settle() const {
   }
 }
 
+void Store::countFirst(const Key& key) {
+  std::string_view known = key.pending() ? key.name() : std::string_view(key.text_);
+  if (!known.empty()) {
+    ++firstCharacters_[static_cast<unsigned char>(known[0])];
+  } else if (key.pending()) {
+    ++unknownFirst_;
+  }
+}
+
 Store::Node* Store::insertNode(KeyRef key, Value value) {
+  if (key->pending() && noneBegins(key->name())) {
+    // The insertion's comparisons would have no effect: none reaches either
+    // index part, since no stored key shares even the name's first character.
+    // The entry waits for the ordered map with the others, and when settle links
+    // it in its turn it meets the same keys, so its comparisons still have none.
+    Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
+    countFirst(*fresh->key);
+    addPending(fresh);
+    return fresh;
+  }
   settle();
   Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
   Node* at = nullptr;
@@ -353,13 +379,20 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     return at;
   }
   fresh->linked = true;
-  if (at->key->pending()) {
-    pendingNodes_.push_back(at);
-    quietId_ = kNotQuiet;
+  countFirst(*fresh->key);
+  if (fresh->key->pending()) {
+    addPending(fresh);
   } else {
-    indexText(at);
+    indexText(fresh);
   }
-  return at;
+  return fresh;
+}
+
+void Store::addPending(Node* n) {
+  pendingNames_.add(n->key->name(), n);
+  // Keys remembered before may begin with the new name.
+  generation_ = nextId();
+  if (quietId_ != kNotQuiet) quietId_ = generation_;
 }
 
 void Store::update(KeyRef key, Value value) { insertNode(std::move(key), std::move(value)); }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "FlatIndex.hpp"
+#include "PendingNames.hpp"
 #include "Value.hpp"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -106,7 +108,10 @@ class Store {
   // otherwise (and nothing was done).
   bool setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value);
   // A store consultation: performs every pending change, oldest first.
-  void consult();
+  void consult() {
+    if (pending_.empty()) return;
+    performPending();
+  }
   // Inserts or replaces at once (the map operation itself).
   void update(KeyRef key, Value value);
   // The value under key, nullptr when absent; the map operation itself.
@@ -144,16 +149,22 @@ class Store {
   };
   static Node* insert(Node* n, Node* fresh, Node*& at);
   void destroyAll();
-  bool hasPendingKeys();
-  // True when no change is pending and no stored key has a pending index part:
-  // then comparisons have no effect, and a remembered entry or the index by text
-  // is as good as a search.
-  bool quiet() {
-    if (quietId_ == id_) return true;
-    bool q = pending_.empty() && !hasPendingKeys();
-    quietId_ = q ? id_ : kNotQuiet;
-    return q;
+  void performPending();
+  // True for a produced key text when no change is pending and no stored key
+  // whose index part is pending has a name that begins the text: then the
+  // comparisons of a search for it have no effect, and a remembered entry or the
+  // index by text is as good as a search.
+  bool quietFor(std::string_view text) {
+    if (quietId_ == kNotQuiet) return false;
+    return pendingNames_.empty() || !meetsPending(text);
   }
+  // The same for the key text of name[index], made only when a pending name may begin it.
+  bool quietForElement(std::string_view name, std::int64_t index) {
+    if (quietId_ == kNotQuiet) return false;
+    if (pendingNames_.empty() || (!name.empty() && !pendingNames_.mayBegin(name[0]))) return true;
+    return !meetsPending(elementText(name, index));
+  }
+  bool meetsPending(std::string_view text);
   // A new entry while the store is quiet: found by its text from now on, left out of
   // the ordered map until an order is needed.
   Node* add(const KeyRef& key, const Value& value);
@@ -170,22 +181,29 @@ class Store {
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
+  void addPending(Node* n);
   void record(const KeyRef& key, const Value& value);
+  // Performs the change of a produced key whose comparisons have no effect.
+  Node* setNow(const KeyRef& key, const Value& value);
   const Value* search(Key& key);
   Node* locateNode(Key& key) const;
-  // The entry a key was last found at, while the store is known to be quiet.
+  // The entry a key was last found at, while that needs no search: the key was
+  // quiet when remembered, and since then no change has been left pending and no
+  // pending name has come (names only go).
   Node* remembered(const Key& key) const {
     return key.cachedStore_ == quietId_ ? static_cast<Node*>(key.cachedNode_) : nullptr;
   }
   void remember(Key& key, Node* n) const {
-    key.cachedStore_ = id_;
+    key.cachedStore_ = quietId_;
     key.cachedNode_ = n;
   }
 
   static constexpr std::uint64_t kNotQuiet = ~std::uint64_t{0};
   static std::uint64_t nextId();
-  std::uint64_t id_ = nextId();
-  std::uint64_t quietId_ = id_;  // id_ while the store is known to be quiet, kNotQuiet otherwise
+  // A fresh id for each store and each time a pending name comes, so that the
+  // entries keys remember are told apart across both.
+  std::uint64_t generation_ = nextId();
+  std::uint64_t quietId_ = generation_;  // generation_ while no change is pending, kNotQuiet otherwise
   mutable std::deque<Node> nodes_;  // every entry, in the order made; they never move
   mutable Node* root_ = nullptr;
   mutable std::size_t settled_ = 0;  // the entries before this one are all linked into the ordered map
@@ -215,7 +233,16 @@ class Store {
   Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
   bool remember(Dense& dense, std::int64_t index, Node* n);
-  std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
+  PendingNames<Node> pendingNames_;  // entries whose key's index part is pending, not in index_ yet
+  // How many entries' keys begin with each character, and how many keys' first
+  // character is not known (a pending index after an empty name).
+  std::array<std::uint64_t, 256> firstCharacters_{};
+  std::uint64_t unknownFirst_ = 0;
+  void countFirst(const Key& key);
+  // True when no stored key can begin with name, which is not empty.
+  bool noneBegins(std::string_view name) const {
+    return !name.empty() && unknownFirst_ == 0 && firstCharacters_[static_cast<unsigned char>(name[0])] == 0;
+  }
 };
 
 }  // namespace ModEnvironment

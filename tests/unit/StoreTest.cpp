@@ -325,6 +325,111 @@ TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   EXPECT_FALSE(store.replaceText("a1", num(3)));
 }
 
+// A stored key whose index part is pending slows only the keys that its name
+// begins: a[1], a[2] and x are stored while nothing is pending, then 5 under
+// name[1/0], performed by a lookup of y.
+Store storeWithPendingName(const char* name) {
+  Store store;
+  store.change(element("a", num(1)), num(1));
+  store.change(element("a", num(2)), num(2));
+  store.change(plain("x"), num(3));
+  store.change(element(name, oneByZero()), num(5));
+  store.lookup(*plain("y"));
+  return store;
+}
+
+struct Probe {
+  const char* what;
+  // Answers the found value, or "absent".
+  std::string (*look)(Store&);
+};
+
+std::string shown(const Value* v) { return v == nullptr ? "absent" : showValue(*v); }
+std::string byKey(Store& store, const KeyRef& key) { return shown(store.lookup(*key)); }
+std::string byElement(Store& store, const char* name, std::int64_t index) {
+  bool answered = false;
+  const Value* v = store.lookupElement(name, index, answered);
+  return answered ? shown(v) : byKey(store, Key::element(name, num(index)));
+}
+std::string byText(Store& store, const char* text) {
+  bool answered = false;
+  const Value* v = store.lookupText(text, answered);
+  return answered ? shown(v) : byKey(store, plain(text));
+}
+
+TEST(PendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
+  struct Case {
+    const char* pendingName;
+    Probe probe;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"b", {"a[1]", [](Store& s) { return byElement(s, "a", 1); }}, "1"},
+      {"b", {"a2", [](Store& s) { return byText(s, "a2"); }}, "2"},
+      {"b", {"key a1", [](Store& s) { return byKey(s, plain("a1")); }}, "1"},
+      {"b", {"c", [](Store& s) { return byKey(s, plain("c")); }}, "absent"},
+      {"b", {"a[3] = 4, then a[3]", [](Store& s) {
+         s.change(element("a", num(3)), num(4));
+         return byElement(s, "a", 3);
+       }}, "4"},
+      // Comparing a with ab stops at the second character, before the index.
+      {"ab", {"a", [](Store& s) { return byKey(s, plain("a")); }}, "absent"},
+      {"ab", {"a[1]", [](Store& s) { return byElement(s, "a", 1); }}, "1"},
+      {"ab", {"x", [](Store& s) { return byText(s, "x"); }}, "3"},
+  };
+  for (const Case& c : cases) {
+    expectNoFatal(std::string(c.pendingName) + ": " + c.probe.what, [&c] {
+      Store store = storeWithPendingName(c.pendingName);
+      return c.probe.look(store) == c.found;
+    });
+  }
+}
+
+TEST(PendingName, KeysItBeginsMeetItsIndex) {
+  struct Case {
+    const char* pendingName;
+    Probe probe;
+  };
+  const Case cases[] = {
+      {"b", {"b1", [](Store& s) { return byText(s, "b1"); }}},
+      {"b", {"bc", [](Store& s) { return byKey(s, plain("bc")); }}},
+      {"b", {"b", [](Store& s) { return byKey(s, plain("b")); }}},
+      {"b", {"b[2]", [](Store& s) { return byElement(s, "b", 2); }}},
+      // The change of bc is left for the next consultation, whose insertion meets b[1/0].
+      {"b", {"bc = 1, then x", [](Store& s) {
+         s.change(plain("bc"), num(1));
+         return byKey(s, plain("x"));
+       }}},
+      {"ab", {"abc", [](Store& s) { return byText(s, "abc"); }}},
+      {"ab", {"a[b]", [](Store& s) { return byElement(s, "ab", 0); }}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pendingName) + ": " + c.probe.what);
+    Store store = storeWithPendingName(c.pendingName);
+    EXPECT_EXIT(c.probe.look(store), testing::ExitedWithCode(1), "divide by zero");
+  }
+}
+
+TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
+  auto calls = std::make_shared<int>(0);
+  Store store;
+  store.change(element("a", num(1)), num(1));
+  // No stored key begins with b: the insertion compares nothing that has an effect.
+  store.change(element("b", counted(7, calls)), num(2));
+  store.lookup(*plain("x"));
+  EXPECT_TRUE(store.setElement("a", 2, num(2), num(3)));
+  EXPECT_TRUE(store.replaceText("a1", num(4)));
+  EXPECT_FALSE(store.setElement("b", 5, num(5), num(5)));
+  EXPECT_FALSE(store.replaceText("b7", num(5)));
+  store.change(plain("c"), num(6));
+  EXPECT_EQ(*calls, 0);
+  // The listing takes every entry in key order; the pending key takes its place.
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a1", "a2", "b7", "c"}));
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(valueAt(store, plain("b7")), "2");
+  EXPECT_EQ(valueAt(store, plain("a1")), "4");
+}
+
 // ---------------------------------------------------------------------------
 // runEvalIO
 
