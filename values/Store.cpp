@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -48,8 +50,10 @@ const std::string& Key::text() {
   return text_;
 }
 
-int compareKeys(Key& sought, Key& stored) {
-  if (!sought.pending() && !stored.pending()) return sought.text().compare(stored.text());
+int compareKeys(Key& sought, Key& stored) { return compareKeys(KeySide{&sought, {}}, KeySide{&stored, {}}); }
+
+int compareKeys(const KeySide& sought, const KeySide& stored) {
+  if (!sought.pending() && !stored.pending()) return sought.whole().compare(stored.whole());
   for (size_t i = 0;; ++i) {
     int a = sought.at(i);
     int b = stored.at(i);
@@ -79,6 +83,9 @@ Store& Store::operator=(Store&& other) noexcept {
     index_ = std::exchange(other.index_, {});
     pendingNames_ = std::exchange(other.pendingNames_, {});
     firstCharacters_ = std::exchange(other.firstCharacters_, {});
+    textBlocks_ = std::exchange(other.textBlocks_, {});
+    textFree_ = std::exchange(other.textFree_, nullptr);
+    textLeft_ = std::exchange(other.textLeft_, 0);
     unknownFirst_ = std::exchange(other.unknownFirst_, 0);
     dense_ = std::exchange(other.dense_, {});
     denseByName_ = std::exchange(other.denseByName_, {});
@@ -98,7 +105,7 @@ void Store::destroyAll() {
 
 bool Store::meetsPending(std::string_view text) {
   return pendingNames_.begins(
-      text, [](Node* n) { return n->key->pending(); }, [this](Node* n) { indexText(n); });
+      text, [](Node* n) { return n->pending(); }, [this](Node* n) { indexText(n); });
 }
 
 const Value* Store::lookupText(std::string_view text, bool& answered) {
@@ -109,11 +116,13 @@ const Value* Store::lookupText(std::string_view text, bool& answered) {
   return n != nullptr ? &n->value : nullptr;
 }
 
-bool Store::replaceText(std::string_view text, const Value& value) {
-  if (!quietFor(text)) return false;
-  Node* n = byText(text);
-  if (n == nullptr) return false;
-  copyValue(n->value, value);
+bool Store::setText(std::string_view text, const Value& value) {
+  if (!quietFor(text) || text.size() > UINT32_MAX) return false;
+  if (Node* n = byText(text)) {
+    copyValue(n->value, value);
+  } else {
+    addText(text, value, {}, -1);
+  }
   return true;
 }
 
@@ -207,6 +216,8 @@ bool Store::setElement(std::string_view name, std::int64_t index, const Value& i
   if (!quietForElement(name, index)) return false;
   if (Node* n = elementNode(name, index)) {
     copyValue(n->value, value);
+  } else if (name.size() < UINT32_MAX - 24) {
+    addText(elementText(name, index), value, name, index);
   } else {
     add(Key::element(std::string(name), indexValue), value);
   }
@@ -234,21 +245,49 @@ Store::Node* Store::setNow(const KeyRef& key, const Value& value) {
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
   Node* n = &nodes_.emplace_back(key, value);
-  countFirst(*key);
-  // An element key with a small index goes in its name's table when its text is
-  // the name followed by the index in decimal, as the table's lookups make it;
-  // there byText finds it too. Any other key goes in the index by text.
-  std::int64_t index = 0;
-  if (const Value* i = n->key->index()) {
-    if (auto* integer = std::get_if<IntVal>(i); integer != nullptr && integer->integer.smallValue(index) &&
-                                                index >= 0 && index < kDenseLimit &&
-                                                elementText(n->key->name(), index) == n->key->text() &&
-                                                remember(*denseFor(n->key->name()), index, n)) {
-      return n;
+  countFirst(*n);
+  // An element key's table needs its text to be the name followed by the index
+  // in decimal, as the table's lookups make it.
+  std::int64_t index = -1;
+  if (const Value* i = key->index()) {
+    auto* integer = std::get_if<IntVal>(i);
+    if (integer == nullptr || !integer->integer.smallValue(index) || elementText(key->name(), index) != key->text()) {
+      index = -1;
     }
   }
-  indexText(n);
+  place(n, key->name(), index);
   return n;
+}
+
+Store::Node* Store::addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index) {
+  Node* n = &nodes_.emplace_back(keepText(text), value);
+  HugePages::cover();
+  countFirst(*n);
+  place(n, name, index);
+  return n;
+}
+
+void Store::place(Node* n, std::string_view name, std::int64_t index) {
+  // An element key with a small index goes in its name's table, where byText
+  // finds it too. Any other key goes in the index by text.
+  if (index >= 0 && index < kDenseLimit && remember(*denseFor(name), index, n)) return;
+  indexText(n);
+}
+
+std::string_view Store::keepText(std::string_view text) {
+  if (text.size() > textLeft_) {
+    // Blocks of many texts; a text longer than that has a block of its own.
+    constexpr std::size_t kBlock = 64 << 10;
+    std::size_t size = std::max(kBlock, text.size());
+    textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    textFree_ = textBlocks_.back().get();
+    textLeft_ = size;
+  }
+  char* kept = textFree_;
+  std::memcpy(kept, text.data(), text.size());
+  textFree_ += text.size();
+  textLeft_ -= text.size();
+  return {kept, text.size()};
 }
 
 const Value* Store::search(Key& key) {
@@ -282,7 +321,7 @@ template <class N>
 int height(N* n) { return n == nullptr ? 0 : n->height; }
 
 template <class N>
-void fix(N* n) { n->height = 1 + std::max(height(n->left), height(n->right)); }
+void fix(N* n) { n->height = static_cast<std::uint8_t>(1 + std::max(height(n->left), height(n->right))); }
 
 template <class N>
 N* rotateRight(N* n) {
@@ -325,7 +364,7 @@ Store::Node* Store::insert(Node* n, Node* fresh, Node*& at) {
     at = fresh;
     return fresh;
   }
-  int c = compareKeys(*fresh->key, *n->key);
+  int c = compareKeys(side(*fresh), side(*n));
   if (c == 0) {
     at = n;
     return n;
@@ -348,11 +387,11 @@ void Store::settle() const {
   }
 }
 
-void Store::countFirst(const Key& key) {
-  std::string_view known = key.pending() ? key.name() : std::string_view(key.text_);
+void Store::countFirst(const Node& n) {
+  std::string_view known = n.pending() ? n.key->name() : n.text();
   if (!known.empty()) {
     ++firstCharacters_[static_cast<unsigned char>(known[0])];
-  } else if (key.pending()) {
+  } else if (n.pending()) {
     ++unknownFirst_;
   }
 }
@@ -364,7 +403,7 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     // The entry waits for the ordered map with the others, and when settle links
     // it in its turn it meets the same keys, so its comparisons still have none.
     Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
-    countFirst(*fresh->key);
+    countFirst(*fresh);
     addPending(fresh);
     return fresh;
   }
@@ -379,8 +418,8 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     return at;
   }
   fresh->linked = true;
-  countFirst(*fresh->key);
-  if (fresh->key->pending()) {
+  countFirst(*fresh);
+  if (fresh->pending()) {
     addPending(fresh);
   } else {
     indexText(fresh);
@@ -401,7 +440,7 @@ Store::Node* Store::locateNode(Key& key) const {
   settle();
   Node* n = root_;
   while (n != nullptr) {
-    int c = compareKeys(key, *n->key);
+    int c = compareKeys(KeySide{&key, {}}, side(*n));
     if (c == 0) return n;
     n = c < 0 ? n->left : n->right;
   }

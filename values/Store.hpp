@@ -70,6 +70,19 @@ using KeyRef = std::shared_ptr<Key>;
 // is produced before the second's. Negative, zero or positive.
 int compareKeys(Key& sought, Key& stored);
 
+// A key as a comparison sees it: a key, or the text of an entry made without one.
+struct KeySide {
+  Key* key;
+  std::string_view text;  // when there is no key
+  int at(size_t i) const {
+    if (key != nullptr) return key->at(i);
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : -1;
+  }
+  bool pending() const { return key != nullptr && key->pending(); }
+  std::string_view whole() const { return key != nullptr ? std::string_view(key->text()) : text; }
+};
+int compareKeys(const KeySide& sought, const KeySide& stored);
+
 class Store {
  public:
   Store() = default;
@@ -97,9 +110,10 @@ class Store {
   // The same for a key known by its whole text, where that needs no search of the
   // ordered map; answered false when it does (and nothing was done).
   const Value* lookupText(std::string_view text, bool& answered);
-  // Replaces the value under a key known by its text when that needs no search
-  // and the entry exists; false otherwise (and nothing was done).
-  bool replaceText(std::string_view text, const Value& value);
+  // Records the change of the entry under a key known by its text when that
+  // needs no search: replaces the entry's value or makes the entry. false
+  // otherwise (and nothing was done).
+  bool setText(std::string_view text, const Value& value);
   // The same for the element key name[index] with a small known index, without
   // making a key.
   const Value* lookupElement(std::string_view name, std::int64_t index, bool& answered);
@@ -119,7 +133,8 @@ class Store {
 
   bool empty() const { return nodes_.empty() && pending_.empty(); }
 
-  // Visits the entries in key order (call consult first for the current state).
+  // Visits the entries in key order, as (key text, value), producing the keys
+  // (call consult first for the current state).
   template <class F>
   void forEach(F visit) const {
     settle();
@@ -132,21 +147,35 @@ class Store {
       }
       n = path.back();
       path.pop_back();
-      visit(*n->key, n->value);
+      visit(n->text(), n->value);
       n = n->right;
     }
   }
 
  private:
+  // An entry. One made by its text alone keeps the text in the store's text
+  // blocks and has no key.
   struct Node {
     Node(KeyRef k, Value v) : key(std::move(k)), value(std::move(v)) {}
+    Node(std::string_view t, Value v)
+        : chars(t.data()), length(static_cast<std::uint32_t>(t.size())), value(std::move(v)) {}
     KeyRef key;
+    const char* chars = nullptr;
+    std::uint32_t length = 0;
+    std::uint8_t height = 1;
+    bool linked = false;  // in the ordered map
     Value value;
     Node* left = nullptr;
     Node* right = nullptr;
-    int height = 1;
-    bool linked = false;  // in the ordered map
+
+    bool pending() const { return key != nullptr && key->pending(); }
+    // The key text, produced.
+    std::string_view text() const { return key != nullptr ? std::string_view(key->text()) : std::string_view(chars, length); }
+    // The key text of an entry in the index by text, whose key is produced.
+    std::string_view indexText() const { return text(); }
   };
+  // An entry's key as comparisons see it.
+  static KeySide side(const Node& n) { return KeySide{n.key.get(), std::string_view(n.chars, n.length)}; }
   static Node* insert(Node* n, Node* fresh, Node*& at);
   void destroyAll();
   void performPending();
@@ -168,16 +197,23 @@ class Store {
   // A new entry while the store is quiet: found by its text from now on, left out of
   // the ordered map until an order is needed.
   Node* add(const KeyRef& key, const Value& value);
+  // The same for an entry known by its text, with the index when it is the
+  // element key text name[index] with a small index, -1 otherwise.
+  Node* addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index);
+  // Puts a new entry in the name's table when its index is small, else in the index by text.
+  void place(Node* n, std::string_view name, std::int64_t index);
+  // A copy of a key text in the store's text blocks.
+  std::string_view keepText(std::string_view text);
+  std::vector<std::unique_ptr<char[]>> textBlocks_;
+  char* textFree_ = nullptr;
+  std::size_t textLeft_ = 0;
   // Links the entries left out of the ordered map, in the order they were made:
   // the map comes out as if each had been inserted at once, and since all their
   // keys are produced, their comparisons have no effect.
   void settle() const;
   // The entry under a produced key text in a quiet store, nullptr when absent.
   Node* byText(std::string_view text) const;
-  void indexText(Node* n) {
-    const std::string& text = n->key->text();
-    index_.insert(text, hashText(text), n);
-  }
+  void indexText(Node* n) { index_.insert(n, hashText(n->text())); }
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
@@ -211,7 +247,7 @@ class Store {
   // Every stored key whose text is produced and that no table by index holds,
   // by that text (the text belongs to the key in the entry, which never changes
   // once produced).
-  FlatIndex<std::string_view, Node> index_;
+  TextIndex<Node> index_;
   std::string scratch_;  // the key text of an element being looked up
   const std::string& elementText(std::string_view name, std::int64_t index);
 
@@ -238,7 +274,7 @@ class Store {
   // character is not known (a pending index after an empty name).
   std::array<std::uint64_t, 256> firstCharacters_{};
   std::uint64_t unknownFirst_ = 0;
-  void countFirst(const Key& key);
+  void countFirst(const Node& n);
   // True when no stored key can begin with name, which is not empty.
   bool noneBegins(std::string_view name) const {
     return !name.empty() && unknownFirst_ == 0 && firstCharacters_[static_cast<unsigned char>(name[0])] == 0;

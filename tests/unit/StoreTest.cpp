@@ -37,7 +37,7 @@ KeyRef element(const char* name, Value index) { return Key::element(name, std::m
 std::vector<std::string> keysOf(Store& store) {
   store.consult();
   std::vector<std::string> keys;
-  store.forEach([&](Key& key, const Value&) { keys.push_back(key.text()); });
+  store.forEach([&](std::string_view key, const Value&) { keys.emplace_back(key); });
   return keys;
 }
 
@@ -322,7 +322,7 @@ TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   store.change(plain("a1"), num(1));
   store.change(element("t", oneByZero()), num(2));
   EXPECT_FALSE(store.setElement("a", 1, num(1), num(3)));
-  EXPECT_FALSE(store.replaceText("a1", num(3)));
+  EXPECT_FALSE(store.setText("a1", num(3)));
 }
 
 // A stored key whose index part is pending slows only the keys that its name
@@ -418,9 +418,9 @@ TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
   store.change(element("b", counted(7, calls)), num(2));
   store.lookup(*plain("x"));
   EXPECT_TRUE(store.setElement("a", 2, num(2), num(3)));
-  EXPECT_TRUE(store.replaceText("a1", num(4)));
+  EXPECT_TRUE(store.setText("a1", num(4)));
   EXPECT_FALSE(store.setElement("b", 5, num(5), num(5)));
-  EXPECT_FALSE(store.replaceText("b7", num(5)));
+  EXPECT_FALSE(store.setText("b7", num(5)));
   store.change(plain("c"), num(6));
   EXPECT_EQ(*calls, 0);
   // The listing takes every entry in key order; the pending key takes its place.
