@@ -24,9 +24,7 @@ Eval attrib3(std::string name, Eval index, Eval value) {
       if (i->integer.smallValue(small)) {
         if (context.store.setElement(name, small, at, out)) return true;
       } else {
-        std::string text = name;
-        i->integer.appendDecimal(text);
-        if (context.store.setText(text, out)) return true;
+        if (context.store.setText(context.store.elementText(name, i->integer), out)) return true;
       }
       ModPlet::storeAndLog(context, Key::element(name, std::move(at)), out);
       return true;

@@ -35,7 +35,8 @@ inline std::uint64_t hashText(std::string_view text) {
 }
 
 // The slots of a table: a flat array of slots that are free while all their bits
-// are zero (their entry is nullptr). A large array lies on huge pages.
+// are zero (free() says so), each placed by the hash its where() gives. A large
+// array lies on huge pages.
 template <class Slot>
 class Slots {
   static_assert(std::is_trivially_copyable_v<Slot>);
@@ -51,14 +52,14 @@ class Slots {
   ~Slots() { HugePages::release(slots_, size_ * sizeof(Slot)); }
 
   // The slot of the first entry that same accepts along the hash's run, nullptr
-  // when a free slot comes first.
+  // when a free slot comes first. same also compares the hashes.
   template <class Same>
   const Slot* find(std::uint64_t hash, Same same) const {
     if (size_ == 0) return nullptr;
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.entry == nullptr) return nullptr;
-      if (s.hash == hash && same(s)) return &s;
+      if (s.free()) return nullptr;
+      if (same(s)) return &s;
     }
   }
   // Puts the slot in the first free place of its run, or over the slot that same
@@ -78,10 +79,10 @@ class Slots {
   }
   template <class Same>
   bool place(const Slot& slot, Same same) {
-    for (std::size_t i = slot.hash & mask_;; i = (i + 1) & mask_) {
+    for (std::size_t i = slot.where() & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
-      if (s.entry == nullptr || (s.hash == slot.hash && same(s))) {
-        bool added = s.entry == nullptr;
+      if (s.free() || same(s)) {
+        bool added = s.free();
         s = slot;
         return added;
       }
@@ -96,7 +97,7 @@ class Slots {
     mask_ = size_ - 1;
     // The entries of the old table are all different.
     for (std::size_t i = 0; i < oldSize; ++i) {
-      if (old[i].entry != nullptr) place(old[i], [](const Slot&) { return false; });
+      if (!old[i].free()) place(old[i], [](const Slot&) { return false; });
     }
     HugePages::release(old, oldSize * sizeof(Slot));
   }
@@ -113,13 +114,13 @@ class FlatIndex {
  public:
   // The entry under key, nullptr when none.
   T* find(const K& key, std::uint64_t hash) const {
-    const Slot* s = slots_.find(hash, [&](const Slot& at) { return at.key == key; });
+    const Slot* s = slots_.find(hash, [&](const Slot& at) { return at.hash == hash && at.key == key; });
     return s != nullptr ? s->entry : nullptr;
   }
   // Adds an entry under a key, replacing the one it had. What the key refers to
   // must stay in place while the index holds it.
   void insert(const K& key, std::uint64_t hash, T* entry) {
-    slots_.insert(Slot{hash, key, entry}, [&](const Slot& at) { return at.key == key; });
+    slots_.insert(Slot{hash, key, entry}, [&](const Slot& at) { return at.hash == hash && at.key == key; });
   }
 
  private:
@@ -127,30 +128,45 @@ class FlatIndex {
     std::uint64_t hash;
     K key;
     T* entry;
+    std::uint64_t where() const { return hash; }
+    bool free() const { return entry == nullptr; }
   };
   Slots<Slot> slots_;
 };
 
-// Entries that hold their own key text, read by indexText(): a slot is only the
-// hash and the entry.
+// Entries numbered from 0 in a sequence, each with a key text that stays in
+// place, read by indexText(). A slot is eight bytes, the low half of the hash
+// and the entry's number, so that a large index stays small beside its entries;
+// the hash bits beyond those that place a slot tell most other keys apart
+// without reaching their entries.
 template <class T>
 class TextIndex {
  public:
-  // The entry under text, nullptr when none.
-  T* find(std::string_view text, std::uint64_t hash) const {
-    const Slot* s = slots_.find(hash, [&](const Slot& at) { return at.entry->indexText() == text; });
-    return s != nullptr ? s->entry : nullptr;
+  // The entry under text in entries, nullptr when none.
+  template <class Entries>
+  T* find(std::string_view text, std::uint64_t hash, const Entries& entries) const {
+    auto low = static_cast<std::uint32_t>(hash);
+    T* found = nullptr;
+    slots_.find(low, [&](const Slot& at) {
+      if (at.low != low) return false;
+      T& e = entries[at.number - 1];
+      if (e.indexText() != text) return false;
+      found = &e;
+      return true;
+    });
+    return found;
   }
-  // Adds an entry under its text, replacing the one it had.
-  void insert(T* entry, std::uint64_t hash) {
-    std::string_view text = entry->indexText();
-    slots_.insert(Slot{hash, entry}, [&](const Slot& at) { return at.entry->indexText() == text; });
+  // Adds entry number under its text; no entry of the same text is in the index.
+  void insert(std::uint64_t hash, std::uint32_t number) {
+    slots_.insert(Slot{static_cast<std::uint32_t>(hash), number + 1}, [](const Slot&) { return false; });
   }
 
  private:
   struct Slot {
-    std::uint64_t hash;
-    T* entry;
+    std::uint32_t low;
+    std::uint32_t number;  // the entry's number plus one, 0 when free
+    std::uint64_t where() const { return low; }
+    bool free() const { return number == 0; }
   };
   Slots<Slot> slots_;
 };

@@ -78,6 +78,7 @@ Store& Store::operator=(Store&& other) noexcept {
     quietId_ = std::exchange(other.quietId_, other.generation_);
     root_ = std::exchange(other.root_, nullptr);
     nodes_ = std::exchange(other.nodes_, {});
+    keys_ = std::exchange(other.keys_, {});
     settled_ = std::exchange(other.settled_, 0);
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
@@ -101,6 +102,7 @@ void Store::destroyAll() {
   root_ = nullptr;
   settled_ = 0;
   nodes_.clear();
+  keys_.clear();
 }
 
 bool Store::meetsPending(std::string_view text) {
@@ -160,7 +162,7 @@ Store::Dense* Store::findDense(std::string_view name) const {
 }
 
 Store::Node* Store::byText(std::string_view text) const {
-  if (Node* n = index_.find(text, hashText(text))) return n;
+  if (Node* n = index_.find(text, hashText(text), nodes_)) return n;
   if (dense_.empty()) return nullptr;
   // An entry may stand only in a name's table. Its text is then that name and
   // the index in decimal without leading zeros: try the names of each length a
@@ -244,7 +246,7 @@ Store::Node* Store::setNow(const KeyRef& key, const Value& value) {
 
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
-  Node* n = &nodes_.emplace_back(key, value);
+  Node* n = makeNode(key, value);
   countFirst(*n);
   // An element key's table needs its text to be the name followed by the index
   // in decimal, as the table's lookups make it.
@@ -260,7 +262,7 @@ Store::Node* Store::add(const KeyRef& key, const Value& value) {
 }
 
 Store::Node* Store::addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index) {
-  Node* n = &nodes_.emplace_back(keepText(text), value);
+  Node* n = makeNode(text.size() <= Node::kInline ? text : keepText(text), value);
   HugePages::cover();
   countFirst(*n);
   place(n, name, index);
@@ -402,19 +404,19 @@ Store::Node* Store::insertNode(KeyRef key, Value value) {
     // index part, since no stored key shares even the name's first character.
     // The entry waits for the ordered map with the others, and when settle links
     // it in its turn it meets the same keys, so its comparisons still have none.
-    Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
+    Node* fresh = makeNode(std::move(key), value);
     countFirst(*fresh);
     addPending(fresh);
     return fresh;
   }
   settle();
-  Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
+  Node* fresh = makeNode(std::move(key), value);
   Node* at = nullptr;
   root_ = insert(root_, fresh, at);
   if (at != fresh) {
     // An entry with an equal key keeps its key and takes the value.
     at->value = std::move(fresh->value);
-    nodes_.pop_back();
+    dropLastNode();
     return at;
   }
   fresh->linked = true;

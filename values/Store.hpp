@@ -3,11 +3,14 @@
 // consultation when performing them early could be told apart.
 #pragma once
 
+#include "Chunks.hpp"
+#include "Fatal.hpp"
 #include "FlatIndex.hpp"
 #include "PendingNames.hpp"
 #include "Value.hpp"
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -110,6 +113,13 @@ class Store {
   // The same for a key known by its whole text, where that needs no search of the
   // ordered map; answered false when it does (and nothing was done).
   const Value* lookupText(std::string_view text, bool& answered);
+  // The key text of name[index] for a known index, in a buffer that the store
+  // reuses at the next call; lookupText and setText may be given it.
+  std::string_view elementText(std::string_view name, const Int& index) {
+    textScratch_.assign(name);
+    index.appendDecimal(textScratch_);
+    return textScratch_;
+  }
   // Records the change of the entry under a key known by its text when that
   // needs no search: replaces the entry's value or makes the entry. false
   // otherwise (and nothing was done).
@@ -153,29 +163,47 @@ class Store {
   }
 
  private:
-  // An entry. One made by its text alone keeps the text in the store's text
-  // blocks and has no key.
+  // An entry. One made by its text alone has no key: it holds a short text
+  // itself, beside its value, so that a lookup that reaches it finds both in
+  // one place, and a longer one in the store's text blocks.
   struct Node {
-    Node(KeyRef k, Value v) : key(std::move(k)), value(std::move(v)) {}
-    Node(std::string_view t, Value v)
-        : chars(t.data()), length(static_cast<std::uint32_t>(t.size())), value(std::move(v)) {}
-    KeyRef key;
-    const char* chars = nullptr;
-    std::uint32_t length = 0;
+    static constexpr std::size_t kInline = 32;
+    Node(std::uint32_t n, Key* k, Value v) : key(k), number(n), value(std::move(v)) {}
+    // A text longer than kInline must stay in place.
+    Node(std::uint32_t n, std::string_view t, Value v)
+        : length(static_cast<std::uint32_t>(t.size())), number(n), value(std::move(v)) {
+      if (t.size() <= kInline) {
+        std::memcpy(inlineText, t.data(), t.size());
+      } else {
+        chars = t.data();
+      }
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Key* key = nullptr;        // held by keys_; nullptr for an entry made by its text
+    std::uint32_t length = 0;  // of the text of an entry without a key
+    std::uint32_t number;      // its place in nodes_
     std::uint8_t height = 1;
     bool linked = false;  // in the ordered map
+    union {
+      const char* chars;             // a text longer than kInline
+      char inlineText[kInline] = {};  // a shorter one
+    };
     Value value;
     Node* left = nullptr;
     Node* right = nullptr;
 
     bool pending() const { return key != nullptr && key->pending(); }
     // The key text, produced.
-    std::string_view text() const { return key != nullptr ? std::string_view(key->text()) : std::string_view(chars, length); }
+    std::string_view text() const {
+      if (key != nullptr) return key->text();
+      return {length <= kInline ? inlineText : chars, length};
+    }
     // The key text of an entry in the index by text, whose key is produced.
     std::string_view indexText() const { return text(); }
   };
   // An entry's key as comparisons see it.
-  static KeySide side(const Node& n) { return KeySide{n.key.get(), std::string_view(n.chars, n.length)}; }
+  static KeySide side(const Node& n) { return n.key != nullptr ? KeySide{n.key, {}} : KeySide{nullptr, n.text()}; }
   static Node* insert(Node* n, Node* fresh, Node*& at);
   void destroyAll();
   void performPending();
@@ -213,7 +241,7 @@ class Store {
   void settle() const;
   // The entry under a produced key text in a quiet store, nullptr when absent.
   Node* byText(std::string_view text) const;
-  void indexText(Node* n) { index_.insert(n, hashText(n->text())); }
+  void indexText(Node* n) { index_.insert(hashText(n->text()), n->number); }
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
@@ -240,7 +268,24 @@ class Store {
   // entries keys remember are told apart across both.
   std::uint64_t generation_ = nextId();
   std::uint64_t quietId_ = generation_;  // generation_ while no change is pending, kNotQuiet otherwise
-  mutable std::deque<Node> nodes_;  // every entry, in the order made; they never move
+  mutable Chunks<Node> nodes_;  // every entry, in the order made; they never move
+  // The keys of the entries that have one, in the order made.
+  std::vector<KeyRef> keys_;
+  // A new entry at the end of nodes_.
+  Node* makeNode(std::string_view text, const Value& value) {
+    if (nodes_.size() >= UINT32_MAX) Fatal::fatal("out of memory");
+    return &nodes_.emplace_back(static_cast<std::uint32_t>(nodes_.size()), text, value);
+  }
+  Node* makeNode(KeyRef key, const Value& value) {
+    if (nodes_.size() >= UINT32_MAX) Fatal::fatal("out of memory");
+    keys_.push_back(std::move(key));
+    return &nodes_.emplace_back(static_cast<std::uint32_t>(nodes_.size()), keys_.back().get(), value);
+  }
+  // Takes back the last entry made, which has a key.
+  void dropLastNode() {
+    nodes_.pop_back();
+    keys_.pop_back();
+  }
   mutable Node* root_ = nullptr;
   mutable std::size_t settled_ = 0;  // the entries before this one are all linked into the ordered map
   std::deque<std::pair<KeyRef, Value>> pending_;
@@ -249,6 +294,7 @@ class Store {
   // once produced).
   TextIndex<Node> index_;
   std::string scratch_;  // the key text of an element being looked up
+  std::string textScratch_;
   const std::string& elementText(std::string_view name, std::int64_t index);
 
   // The entries of name[index] with a small index from 0 up, in a table by index
