@@ -294,7 +294,7 @@ class Store {
   // once produced).
   TextIndex<Node> index_;
   std::string scratch_;  // the key text of an element being looked up
-  std::string textScratch_;
+  std::string textScratch_;  // the text made by elementText for a known index
   const std::string& elementText(std::string_view name, std::int64_t index);
 
   // The entries of name[index] with a small index from 0 up, in a table by index

@@ -41,10 +41,11 @@ std::vector<std::string> keysOf(Store& store) {
   return keys;
 }
 
+std::string shownOrAbsent(const Value* v) { return v == nullptr ? "absent" : showValue(*v); }
+
 std::string valueAt(Store& store, const KeyRef& key) {
   store.consult();
-  const Value* v = locate(store, *key);
-  return v == nullptr ? "absent" : showValue(*v);
+  return shownOrAbsent(locate(store, *key));
 }
 
 // Runs the steps in order; the first run-time error ends the sequence.
@@ -274,6 +275,37 @@ TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
   for (int n = 0; n < 17; ++n, text += 'a') EXPECT_NE(hashText(text), hashText(text + 'a'));
 }
 
+// Entries numbered in chunks, found by their texts: across the growth of the
+// index (into a table mapped on its own) and across chunks, and not by a text
+// that differs from theirs only past the hash bits that place them.
+TEST(TextIndexTable, FindsEveryEntryByNumberAcrossGrowth) {
+  struct Entry {
+    std::string text;
+    std::string_view indexText() const { return text; }
+  };
+  auto textOf = [](std::uint32_t i) {
+    std::string text = "e";
+    text += std::to_string(i);
+    return text;
+  };
+  constexpr std::uint32_t kCount = 600000;
+  Chunks<Entry> entries;
+  TextIndex<Entry> index;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    Entry& e = entries.emplace_back(Entry{textOf(i)});
+    index.insert(hashText(e.text), i);
+  }
+  for (std::uint32_t i = 0; i < kCount; i += 997) {
+    std::string text = textOf(i);
+    EXPECT_EQ(index.find(text, hashText(text), entries), &entries[i]);
+  }
+  EXPECT_EQ(index.find("e600000", hashText("e600000"), entries), nullptr);
+  // The same low half of the hash, another text.
+  EXPECT_EQ(index.find("x", hashText("e5") & 0xffffffffULL, entries), nullptr);
+  entries.pop_back();
+  EXPECT_EQ(entries.size(), kCount - 1);
+}
+
 // name[index] means the key text name followed by the index in decimal, whatever
 // key made the entry.
 TEST(QuietChanges, ElementsAreFoundByTheirText) {
@@ -316,6 +348,39 @@ TEST(QuietChanges, ElementsAreFoundByTheirText) {
   EXPECT_EQ(keysOf(store), (std::vector<std::string>{"p12", "q1000000000", "rx", "s-4"}));
 }
 
+// Entries made by their text alone, with texts held in the entry and longer ones
+// kept apart, are found, replaced and listed like those made by a key.
+TEST(QuietChanges, EntriesMadeByTextAlone) {
+  Store store;
+  const std::string longText = "a" + std::string(40, '9');
+  const std::string inlineText = "a" + std::string(31, '9');
+  EXPECT_TRUE(store.setText(longText, num(1)));
+  EXPECT_TRUE(store.setText(inlineText, num(2)));
+  EXPECT_TRUE(store.setElement("a", 5, num(5), num(3)));
+  EXPECT_TRUE(store.setElement("a", -5, num(-5), num(4)));
+  store.change(plain("a6"), num(5));
+  EXPECT_TRUE(store.setText(longText, num(6)));
+  struct Case {
+    std::string text;
+    const char* found;
+  };
+  const Case cases[] = {{longText, "6"}, {inlineText, "2"}, {"a5", "3"},  {"a-5", "4"},
+                        {"a6", "5"},     {longText + "9", "absent"},      {inlineText.substr(1), "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool answered = false;
+    const Value* v = store.lookupText(c.text, answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shownOrAbsent(v), c.found);
+  }
+  // A key finds them too, through the ordered map once an order is needed.
+  auto calls = std::make_shared<int>(0);
+  EXPECT_EQ(shownOrAbsent(store.lookup(*element("a", counted(5, calls)))), "3");
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a-5", "a5", "a6", inlineText, longText}));
+  EXPECT_EQ(valueAt(store, plain(longText.c_str())), "6");
+}
+
 // While a change waits for a consultation, nothing is answered by text.
 TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
@@ -344,17 +409,16 @@ struct Probe {
   std::string (*look)(Store&);
 };
 
-std::string shown(const Value* v) { return v == nullptr ? "absent" : showValue(*v); }
-std::string byKey(Store& store, const KeyRef& key) { return shown(store.lookup(*key)); }
+std::string byKey(Store& store, const KeyRef& key) { return shownOrAbsent(store.lookup(*key)); }
 std::string byElement(Store& store, const char* name, std::int64_t index) {
   bool answered = false;
   const Value* v = store.lookupElement(name, index, answered);
-  return answered ? shown(v) : byKey(store, Key::element(name, num(index)));
+  return answered ? shownOrAbsent(v) : byKey(store, Key::element(name, num(index)));
 }
 std::string byText(Store& store, const char* text) {
   bool answered = false;
   const Value* v = store.lookupText(text, answered);
-  return answered ? shown(v) : byKey(store, plain(text));
+  return answered ? shownOrAbsent(v) : byKey(store, plain(text));
 }
 
 TEST(PendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
