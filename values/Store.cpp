@@ -145,9 +145,10 @@ Store::Dense* Store::denseFor(std::string_view name) {
 bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
   auto i = static_cast<std::size_t>(index);
   if (i >= dense.entries.size()) {
-    // A table at most a few times larger than its entries, so that sparse
-    // indices cost no memory.
-    if (i >= 4 * dense.filled + 4096) return false;
+    // A table at most a few times larger than the name's entries, so that sparse
+    // indices cost no memory, while indices that fill a range in any order soon
+    // all find a place.
+    if (i >= 4 * std::max(dense.filled, dense.made) + 4096) return false;
     dense.entries.resize(std::max(i + 1, 2 * dense.entries.size()));
   }
   if (dense.entries[i] == nullptr) ++dense.filled;
@@ -271,7 +272,11 @@ Store::Node* Store::addText(std::string_view text, const Value& value, std::stri
 void Store::place(Node* n, std::string_view name, std::int64_t index) {
   // An element key with a small index goes in its name's table, where byText
   // finds it too. Any other key goes in the index by text.
-  if (index >= 0 && index < kDenseLimit && remember(*denseFor(name), index, n)) return;
+  if (index >= 0 && index < kDenseLimit) {
+    Dense& dense = *denseFor(name);
+    ++dense.made;
+    if (remember(dense, index, n)) return;
+  }
   indexText(n);
 }
 

@@ -304,6 +304,7 @@ class Store {
     std::string name;
     std::vector<Node*> entries;
     std::size_t filled = 0;
+    std::size_t made = 0;  // entries made of name[index] with a small index, in the table or not
   };
   static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
   std::vector<std::unique_ptr<Dense>> dense_;
