@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kStep = 64 << 20;  // heap growth and the size kept at its top when freed
 constexpr std::size_t kHuge = std::size_t{2} << 20;  // a huge page
-constexpr std::size_t kMapped = std::size_t{4} << 20;  // blocks from this size up are mapped here
+// Blocks from this size up are mapped here: the heap would map them itself,
+// outside the memory it marks.
+constexpr std::size_t kMapped = kStep;
 
 bool enabled = false;
 std::uintptr_t covered = 0;  // the heap below this address is marked
