@@ -59,11 +59,11 @@ void ResultLine::write() {
   result_.store.consult();
   out += '[';
   first = true;
-  result_.store.forEach([&](Key& key, const Value& value) {
+  result_.store.forEach([&](std::string_view key, const Value& value) {
     if (!first) out += ',';
     first = false;
     out += '(';
-    appendShowText(out, key.text());
+    appendShowText(out, key);
     out += ',';
     appendShowValue(out, value);
     out += ')';

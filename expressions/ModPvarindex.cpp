@@ -20,9 +20,7 @@ Eval varindex(std::string name, Eval index) {
       if (i->integer.smallValue(small)) {
         found = context.store.lookupElement(name, small, answered);
       } else {
-        std::string text = name;
-        i->integer.appendDecimal(text);
-        found = context.store.lookupText(text, answered);
+        found = context.store.lookupText(context.store.elementText(name, i->integer), answered);
       }
       if (answered) {
         if (found == nullptr) return raise(context, "Variabila indexata nedefinita (2):" + name);

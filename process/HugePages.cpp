@@ -1,15 +1,22 @@
 #include "HugePages.hpp"
 
+#include "Fatal.hpp"
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace HugePages {
 namespace {
 
 constexpr int kStep = 64 << 20;  // heap growth and the size kept at its top when freed
+constexpr std::size_t kHuge = std::size_t{2} << 20;  // a huge page
+// Blocks from this size up are mapped here: the heap would map them itself,
+// outside the memory it marks.
+constexpr std::size_t kMapped = kStep;
 
 bool enabled = false;
 std::uintptr_t covered = 0;  // the heap below this address is marked
@@ -19,7 +26,40 @@ std::uintptr_t pageDown(std::uintptr_t a) {
   return a & ~(page - 1);
 }
 
+std::size_t mappedSize(std::size_t bytes) { return (bytes + kHuge - 1) & ~(kHuge - 1); }
+
 }  // namespace
+
+void* allocate(std::size_t bytes) {
+  if (bytes < kMapped) {
+    void* block = std::calloc(1, bytes);
+    if (block == nullptr) Fatal::fatal("out of memory");
+    return block;
+  }
+  // One huge page more than asked, so that the block can start on a huge-page
+  // boundary; the ends left over are unmapped.
+  std::size_t size = mappedSize(bytes);
+  void* area = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) Fatal::fatal("out of memory");
+  auto start = reinterpret_cast<std::uintptr_t>(area);
+  std::uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
+  if (aligned > start) munmap(area, aligned - start);
+  if (aligned + size < start + size + kHuge) {
+    munmap(reinterpret_cast<void*>(aligned + size), start + size + kHuge - aligned - size);
+  }
+  // Failure only means small pages.
+  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void release(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+  if (bytes < kMapped) {
+    std::free(block);
+  } else {
+    munmap(block, mappedSize(bytes));
+  }
+}
 
 void setUp() {
   // The interpreter runs on a thread of its own, which would otherwise get an

@@ -3,6 +3,8 @@
 // machine every small page costs a fault that takes longer than the work on it.
 #pragma once
 
+#include <cstddef>
+
 namespace HugePages {
 
 // One heap for all threads, grown in large steps and kept when freed. Call once,
@@ -12,5 +14,12 @@ void setUp();
 // Marks the heap grown since the last call for huge pages. Call after the heap
 // may have grown and before the new memory is used.
 void cover();
+
+// Zeroed memory for one table, which may be large: the heap allocates a block
+// that large outside itself, on small pages, so a large one is mapped here on
+// huge pages. Out of memory is a fatal error. Give it back with release and the
+// same size.
+void* allocate(std::size_t bytes);
+void release(void* block, std::size_t bytes);
 
 }  // namespace HugePages

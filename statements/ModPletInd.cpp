@@ -15,8 +15,8 @@ Eval attrib3(std::string name, Eval index, Eval value) {
                                                                                                    Value& out) {
     Value at;
     if (!run(index, context, at)) return false;
-    // When nothing will show the log, the change needs no key where the entry
-    // exists and is found by its key text.
+    // When nothing will show the log, the change needs no key: the entry is found
+    // or made by its key text.
     auto* i = std::get_if<IntVal>(&at);
     if (!context.log.keeps() && i != nullptr && i->integer.known()) {
       if (!run(value, context, out)) return false;
@@ -24,9 +24,7 @@ Eval attrib3(std::string name, Eval index, Eval value) {
       if (i->integer.smallValue(small)) {
         if (context.store.setElement(name, small, at, out)) return true;
       } else {
-        std::string text = name;
-        i->integer.appendDecimal(text);
-        if (context.store.replaceText(text, out)) return true;
+        if (context.store.setText(context.store.elementText(name, i->integer), out)) return true;
       }
       ModPlet::storeAndLog(context, Key::element(name, std::move(at)), out);
       return true;

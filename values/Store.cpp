@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -48,8 +49,10 @@ const std::string& Key::text() {
   return text_;
 }
 
-int compareKeys(Key& sought, Key& stored) {
-  if (!sought.pending() && !stored.pending()) return sought.text().compare(stored.text());
+int compareKeys(Key& sought, Key& stored) { return compareKeys(KeySide{&sought, {}}, KeySide{&stored, {}}); }
+
+int compareKeys(const KeySide& sought, const KeySide& stored) {
+  if (!sought.pending() && !stored.pending()) return sought.whole().compare(stored.whole());
   for (size_t i = 0;; ++i) {
     int a = sought.at(i);
     int b = stored.at(i);
@@ -70,14 +73,20 @@ Store::Store(Store&& other) noexcept : Store() { *this = std::move(other); }
 Store& Store::operator=(Store&& other) noexcept {
   if (this != &other) {
     destroyAll();
-    id_ = std::exchange(other.id_, nextId());
-    quietId_ = std::exchange(other.quietId_, other.id_);
+    generation_ = std::exchange(other.generation_, nextId());
+    quietId_ = std::exchange(other.quietId_, other.generation_);
     root_ = std::exchange(other.root_, nullptr);
     nodes_ = std::exchange(other.nodes_, {});
+    keys_ = std::exchange(other.keys_, {});
     settled_ = std::exchange(other.settled_, 0);
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
-    pendingNodes_ = std::exchange(other.pendingNodes_, {});
+    pendingNames_ = std::exchange(other.pendingNames_, {});
+    firstCharacters_ = std::exchange(other.firstCharacters_, {});
+    textBlocks_ = std::exchange(other.textBlocks_, {});
+    textFree_ = std::exchange(other.textFree_, nullptr);
+    textLeft_ = std::exchange(other.textLeft_, 0);
+    unknownFirst_ = std::exchange(other.unknownFirst_, 0);
     dense_ = std::exchange(other.dense_, {});
     denseByName_ = std::exchange(other.denseByName_, {});
     lastDense_ = std::exchange(other.lastDense_, nullptr);
@@ -92,30 +101,29 @@ void Store::destroyAll() {
   root_ = nullptr;
   settled_ = 0;
   nodes_.clear();
+  keys_.clear();
 }
 
-bool Store::hasPendingKeys() {
-  std::erase_if(pendingNodes_, [this](Node* n) {
-    if (n->key->pending()) return false;
-    indexText(n);
-    return true;
-  });
-  return !pendingNodes_.empty();
+bool Store::meetsPending(std::string_view text) {
+  return pendingNames_.begins(
+      text, [](Node* n) { return n->pending(); }, [this](Node* n) { indexText(n); });
 }
 
 const Value* Store::lookupText(std::string_view text, bool& answered) {
   consult();
-  answered = quiet();
+  answered = quietFor(text);
   if (!answered) return nullptr;
   Node* n = byText(text);
   return n != nullptr ? &n->value : nullptr;
 }
 
-bool Store::replaceText(std::string_view text, const Value& value) {
-  if (!quiet()) return false;
-  Node* n = byText(text);
-  if (n == nullptr) return false;
-  copyValue(n->value, value);
+bool Store::setText(std::string_view text, const Value& value) {
+  if (!quietFor(text) || text.size() > UINT32_MAX) return false;
+  if (Node* n = byText(text)) {
+    copyValue(n->value, value);
+  } else {
+    addText(text, value, {}, -1);
+  }
   return true;
 }
 
@@ -137,9 +145,10 @@ Store::Dense* Store::denseFor(std::string_view name) {
 bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
   auto i = static_cast<std::size_t>(index);
   if (i >= dense.entries.size()) {
-    // A table at most a few times larger than its entries, so that sparse
-    // indices cost no memory.
-    if (i >= 4 * dense.filled + 4096) return false;
+    // A table at most a few times larger than the name's entries, so that sparse
+    // indices cost no memory, while indices that fill a range in any order soon
+    // all find a place.
+    if (i >= 4 * std::max(dense.filled, dense.made) + 4096) return false;
     dense.entries.resize(std::max(i + 1, 2 * dense.entries.size()));
   }
   if (dense.entries[i] == nullptr) ++dense.filled;
@@ -153,7 +162,7 @@ Store::Dense* Store::findDense(std::string_view name) const {
 }
 
 Store::Node* Store::byText(std::string_view text) const {
-  if (Node* n = index_.find(text, hashText(text))) return n;
+  if (Node* n = index_.find(text, hashText(text), nodes_)) return n;
   if (dense_.empty()) return nullptr;
   // An entry may stand only in a name's table. Its text is then that name and
   // the index in decimal without leading zeros: try the names of each length a
@@ -199,16 +208,18 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
 
 const Value* Store::lookupElement(std::string_view name, std::int64_t index, bool& answered) {
   consult();
-  answered = quiet();
+  answered = quietForElement(name, index);
   if (!answered) return nullptr;
   Node* n = elementNode(name, index);
   return n != nullptr ? &n->value : nullptr;
 }
 
 bool Store::setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value) {
-  if (!quiet()) return false;
+  if (!quietForElement(name, index)) return false;
   if (Node* n = elementNode(name, index)) {
     copyValue(n->value, value);
+  } else if (name.size() < UINT32_MAX - 24) {
+    addText(elementText(name, index), value, name, index);
   } else {
     add(Key::element(std::string(name), indexValue), value);
   }
@@ -218,42 +229,76 @@ bool Store::setElement(std::string_view name, std::int64_t index, const Value& i
 void Store::record(const KeyRef& key, const Value& value) {
   // Performing the change now is the same as performing it at the next
   // consultation unless a key comparison could need a pending index integer.
-  if (!key->pending() && quiet()) {
-    Node* n = byText(key->text());
-    if (n != nullptr) {
-      copyValue(n->value, value);
-    } else {
-      n = add(key, value);
-    }
-    remember(*key, n);
+  if (!key->pending() && quietFor(key->text())) {
+    remember(*key, setNow(key, value));
     return;
   }
   pending_.emplace_back(key, value);
   quietId_ = kNotQuiet;
 }
 
+Store::Node* Store::setNow(const KeyRef& key, const Value& value) {
+  Node* n = byText(key->text());
+  if (n == nullptr) return add(key, value);
+  copyValue(n->value, value);
+  return n;
+}
+
 Store::Node* Store::add(const KeyRef& key, const Value& value) {
   HugePages::cover();  // the entries are most of what a long run allocates
-  Node* n = &nodes_.emplace_back(key, value);
-  // An element key with a small index goes in its name's table when its text is
-  // the name followed by the index in decimal, as the table's lookups make it;
-  // there byText finds it too. Any other key goes in the index by text.
-  std::int64_t index = 0;
-  if (const Value* i = n->key->index()) {
-    if (auto* integer = std::get_if<IntVal>(i); integer != nullptr && integer->integer.smallValue(index) &&
-                                                index >= 0 && index < kDenseLimit &&
-                                                elementText(n->key->name(), index) == n->key->text() &&
-                                                remember(*denseFor(n->key->name()), index, n)) {
-      return n;
+  Node* n = makeNode(key, value);
+  countFirst(*n);
+  // An element key's table needs its text to be the name followed by the index
+  // in decimal, as the table's lookups make it.
+  std::int64_t index = -1;
+  if (const Value* i = key->index()) {
+    auto* integer = std::get_if<IntVal>(i);
+    if (integer == nullptr || !integer->integer.smallValue(index) || elementText(key->name(), index) != key->text()) {
+      index = -1;
     }
   }
-  indexText(n);
+  place(n, key->name(), index);
   return n;
+}
+
+Store::Node* Store::addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index) {
+  Node* n = makeNode(text.size() <= Node::kInline ? text : keepText(text), value);
+  HugePages::cover();
+  countFirst(*n);
+  place(n, name, index);
+  return n;
+}
+
+void Store::place(Node* n, std::string_view name, std::int64_t index) {
+  // An element key with a small index goes in its name's table, where byText
+  // finds it too. Any other key goes in the index by text.
+  if (index >= 0 && index < kDenseLimit) {
+    Dense& dense = *denseFor(name);
+    ++dense.made;
+    if (remember(dense, index, n)) return;
+  }
+  indexText(n);
+}
+
+std::string_view Store::keepText(std::string_view text) {
+  if (text.size() > textLeft_) {
+    // Blocks of many texts; a text longer than that has a block of its own.
+    constexpr std::size_t kBlock = 64 << 10;
+    std::size_t size = std::max(kBlock, text.size());
+    textBlocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    textFree_ = textBlocks_.back().get();
+    textLeft_ = size;
+  }
+  char* kept = textFree_;
+  std::memcpy(kept, text.data(), text.size());
+  textFree_ += text.size();
+  textLeft_ -= text.size();
+  return {kept, text.size()};
 }
 
 const Value* Store::search(Key& key) {
   consult();
-  if (!key.pending() && quiet()) {
+  if (!key.pending() && quietFor(key.text())) {
     Node* n = byText(key.text());
     if (n == nullptr) return nullptr;
     remember(key, n);
@@ -262,12 +307,19 @@ const Value* Store::search(Key& key) {
   return locate(key);
 }
 
-void Store::consult() {
+void Store::performPending() {
   while (!pending_.empty()) {
     auto [key, value] = std::move(pending_.front());
     pending_.pop_front();
-    update(std::move(key), std::move(value));
+    // As in record: once the older changes are performed, a change whose
+    // comparisons could have no effect needs no search.
+    if (!key->pending() && (pendingNames_.empty() || !meetsPending(key->text()))) {
+      setNow(key, value);
+    } else {
+      update(std::move(key), std::move(value));
+    }
   }
+  quietId_ = generation_;
 }
 
 namespace {
@@ -275,7 +327,7 @@ template <class N>
 int height(N* n) { return n == nullptr ? 0 : n->height; }
 
 template <class N>
-void fix(N* n) { n->height = 1 + std::max(height(n->left), height(n->right)); }
+void fix(N* n) { n->height = static_cast<std::uint8_t>(1 + std::max(height(n->left), height(n->right))); }
 
 template <class N>
 N* rotateRight(N* n) {
@@ -318,7 +370,7 @@ Store::Node* Store::insert(Node* n, Node* fresh, Node*& at) {
     at = fresh;
     return fresh;
   }
-  int c = compareKeys(*fresh->key, *n->key);
+  int c = compareKeys(side(*fresh), side(*n));
   if (c == 0) {
     at = n;
     return n;
@@ -341,25 +393,51 @@ void Store::settle() const {
   }
 }
 
+void Store::countFirst(const Node& n) {
+  std::string_view known = n.pending() ? n.key->name() : n.text();
+  if (!known.empty()) {
+    ++firstCharacters_[static_cast<unsigned char>(known[0])];
+  } else if (n.pending()) {
+    ++unknownFirst_;
+  }
+}
+
 Store::Node* Store::insertNode(KeyRef key, Value value) {
+  if (key->pending() && noneBegins(key->name())) {
+    // The insertion's comparisons would have no effect: none reaches either
+    // index part, since no stored key shares even the name's first character.
+    // The entry waits for the ordered map with the others, and when settle links
+    // it in its turn it meets the same keys, so its comparisons still have none.
+    Node* fresh = makeNode(std::move(key), value);
+    countFirst(*fresh);
+    addPending(fresh);
+    return fresh;
+  }
   settle();
-  Node* fresh = &nodes_.emplace_back(std::move(key), std::move(value));
+  Node* fresh = makeNode(std::move(key), value);
   Node* at = nullptr;
   root_ = insert(root_, fresh, at);
   if (at != fresh) {
     // An entry with an equal key keeps its key and takes the value.
     at->value = std::move(fresh->value);
-    nodes_.pop_back();
+    dropLastNode();
     return at;
   }
   fresh->linked = true;
-  if (at->key->pending()) {
-    pendingNodes_.push_back(at);
-    quietId_ = kNotQuiet;
+  countFirst(*fresh);
+  if (fresh->pending()) {
+    addPending(fresh);
   } else {
-    indexText(at);
+    indexText(fresh);
   }
-  return at;
+  return fresh;
+}
+
+void Store::addPending(Node* n) {
+  pendingNames_.add(n->key->name(), n);
+  // Keys remembered before may begin with the new name.
+  generation_ = nextId();
+  if (quietId_ != kNotQuiet) quietId_ = generation_;
 }
 
 void Store::update(KeyRef key, Value value) { insertNode(std::move(key), std::move(value)); }
@@ -368,7 +446,7 @@ Store::Node* Store::locateNode(Key& key) const {
   settle();
   Node* n = root_;
   while (n != nullptr) {
-    int c = compareKeys(key, *n->key);
+    int c = compareKeys(KeySide{&key, {}}, side(*n));
     if (c == 0) return n;
     n = c < 0 ? n->left : n->right;
   }

@@ -3,9 +3,14 @@
 // consultation when performing them early could be told apart.
 #pragma once
 
+#include "Chunks.hpp"
+#include "Fatal.hpp"
 #include "FlatIndex.hpp"
+#include "PendingNames.hpp"
 #include "Value.hpp"
 
+#include <array>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -68,6 +73,19 @@ using KeyRef = std::shared_ptr<Key>;
 // is produced before the second's. Negative, zero or positive.
 int compareKeys(Key& sought, Key& stored);
 
+// A key as a comparison sees it: a key, or the text of an entry made without one.
+struct KeySide {
+  Key* key;
+  std::string_view text;  // when there is no key
+  int at(size_t i) const {
+    if (key != nullptr) return key->at(i);
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : -1;
+  }
+  bool pending() const { return key != nullptr && key->pending(); }
+  std::string_view whole() const { return key != nullptr ? std::string_view(key->text()) : text; }
+};
+int compareKeys(const KeySide& sought, const KeySide& stored);
+
 class Store {
  public:
   Store() = default;
@@ -95,9 +113,17 @@ class Store {
   // The same for a key known by its whole text, where that needs no search of the
   // ordered map; answered false when it does (and nothing was done).
   const Value* lookupText(std::string_view text, bool& answered);
-  // Replaces the value under a key known by its text when that needs no search
-  // and the entry exists; false otherwise (and nothing was done).
-  bool replaceText(std::string_view text, const Value& value);
+  // The key text of name[index] for a known index, in a buffer that the store
+  // reuses at the next call; lookupText and setText may be given it.
+  std::string_view elementText(std::string_view name, const Int& index) {
+    textScratch_.assign(name);
+    index.appendDecimal(textScratch_);
+    return textScratch_;
+  }
+  // Records the change of the entry under a key known by its text when that
+  // needs no search: replaces the entry's value or makes the entry. false
+  // otherwise (and nothing was done).
+  bool setText(std::string_view text, const Value& value);
   // The same for the element key name[index] with a small known index, without
   // making a key.
   const Value* lookupElement(std::string_view name, std::int64_t index, bool& answered);
@@ -106,7 +132,10 @@ class Store {
   // otherwise (and nothing was done).
   bool setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value);
   // A store consultation: performs every pending change, oldest first.
-  void consult();
+  void consult() {
+    if (pending_.empty()) return;
+    performPending();
+  }
   // Inserts or replaces at once (the map operation itself).
   void update(KeyRef key, Value value);
   // The value under key, nullptr when absent; the map operation itself.
@@ -114,7 +143,8 @@ class Store {
 
   bool empty() const { return nodes_.empty() && pending_.empty(); }
 
-  // Visits the entries in key order (call consult first for the current state).
+  // Visits the entries in key order, as (key text, value), producing the keys
+  // (call consult first for the current state).
   template <class F>
   void forEach(F visit) const {
     settle();
@@ -127,74 +157,144 @@ class Store {
       }
       n = path.back();
       path.pop_back();
-      visit(*n->key, n->value);
+      visit(n->text(), n->value);
       n = n->right;
     }
   }
 
  private:
+  // An entry. One made by its text alone has no key: it holds a short text
+  // itself, beside its value, so that a lookup that reaches it finds both in
+  // one place, and a longer one in the store's text blocks.
   struct Node {
-    Node(KeyRef k, Value v) : key(std::move(k)), value(std::move(v)) {}
-    KeyRef key;
+    static constexpr std::size_t kInline = 32;
+    Node(std::uint32_t n, Key* k, Value v) : key(k), number(n), value(std::move(v)) {}
+    // A text longer than kInline must stay in place.
+    Node(std::uint32_t n, std::string_view t, Value v)
+        : length(static_cast<std::uint32_t>(t.size())), number(n), value(std::move(v)) {
+      if (t.size() <= kInline) {
+        std::memcpy(inlineText, t.data(), t.size());
+      } else {
+        chars = t.data();
+      }
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Key* key = nullptr;        // held by keys_; nullptr for an entry made by its text
+    std::uint32_t length = 0;  // of the text of an entry without a key
+    std::uint32_t number;      // its place in nodes_
+    std::uint8_t height = 1;
+    bool linked = false;  // in the ordered map
+    union {
+      const char* chars;             // a text longer than kInline
+      char inlineText[kInline] = {};  // a shorter one
+    };
     Value value;
     Node* left = nullptr;
     Node* right = nullptr;
-    int height = 1;
-    bool linked = false;  // in the ordered map
+
+    bool pending() const { return key != nullptr && key->pending(); }
+    // The key text, produced.
+    std::string_view text() const {
+      if (key != nullptr) return key->text();
+      return {length <= kInline ? inlineText : chars, length};
+    }
+    // The key text of an entry in the index by text, whose key is produced.
+    std::string_view indexText() const { return text(); }
   };
+  // An entry's key as comparisons see it.
+  static KeySide side(const Node& n) { return n.key != nullptr ? KeySide{n.key, {}} : KeySide{nullptr, n.text()}; }
   static Node* insert(Node* n, Node* fresh, Node*& at);
   void destroyAll();
-  bool hasPendingKeys();
-  // True when no change is pending and no stored key has a pending index part:
-  // then comparisons have no effect, and a remembered entry or the index by text
-  // is as good as a search.
-  bool quiet() {
-    if (quietId_ == id_) return true;
-    bool q = pending_.empty() && !hasPendingKeys();
-    quietId_ = q ? id_ : kNotQuiet;
-    return q;
+  void performPending();
+  // True for a produced key text when no change is pending and no stored key
+  // whose index part is pending has a name that begins the text: then the
+  // comparisons of a search for it have no effect, and a remembered entry or the
+  // index by text is as good as a search.
+  bool quietFor(std::string_view text) {
+    if (quietId_ == kNotQuiet) return false;
+    return pendingNames_.empty() || !meetsPending(text);
   }
+  // The same for the key text of name[index], made only when a pending name may begin it.
+  bool quietForElement(std::string_view name, std::int64_t index) {
+    if (quietId_ == kNotQuiet) return false;
+    if (pendingNames_.empty() || (!name.empty() && !pendingNames_.mayBegin(name[0]))) return true;
+    return !meetsPending(elementText(name, index));
+  }
+  bool meetsPending(std::string_view text);
   // A new entry while the store is quiet: found by its text from now on, left out of
   // the ordered map until an order is needed.
   Node* add(const KeyRef& key, const Value& value);
+  // The same for an entry known by its text, with the index when it is the
+  // element key text name[index] with a small index, -1 otherwise.
+  Node* addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index);
+  // Puts a new entry in the name's table when its index is small, else in the index by text.
+  void place(Node* n, std::string_view name, std::int64_t index);
+  // A copy of a key text in the store's text blocks.
+  std::string_view keepText(std::string_view text);
+  std::vector<std::unique_ptr<char[]>> textBlocks_;
+  char* textFree_ = nullptr;
+  std::size_t textLeft_ = 0;
   // Links the entries left out of the ordered map, in the order they were made:
   // the map comes out as if each had been inserted at once, and since all their
   // keys are produced, their comparisons have no effect.
   void settle() const;
   // The entry under a produced key text in a quiet store, nullptr when absent.
   Node* byText(std::string_view text) const;
-  void indexText(Node* n) {
-    const std::string& text = n->key->text();
-    index_.insert(text, hashText(text), n);
-  }
+  void indexText(Node* n) { index_.insert(hashText(n->text()), n->number); }
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
+  void addPending(Node* n);
   void record(const KeyRef& key, const Value& value);
+  // Performs the change of a produced key whose comparisons have no effect.
+  Node* setNow(const KeyRef& key, const Value& value);
   const Value* search(Key& key);
   Node* locateNode(Key& key) const;
-  // The entry a key was last found at, while the store is known to be quiet.
+  // The entry a key was last found at, while that needs no search: the key was
+  // quiet when remembered, and since then no change has been left pending and no
+  // pending name has come (names only go).
   Node* remembered(const Key& key) const {
     return key.cachedStore_ == quietId_ ? static_cast<Node*>(key.cachedNode_) : nullptr;
   }
   void remember(Key& key, Node* n) const {
-    key.cachedStore_ = id_;
+    key.cachedStore_ = quietId_;
     key.cachedNode_ = n;
   }
 
   static constexpr std::uint64_t kNotQuiet = ~std::uint64_t{0};
   static std::uint64_t nextId();
-  std::uint64_t id_ = nextId();
-  std::uint64_t quietId_ = id_;  // id_ while the store is known to be quiet, kNotQuiet otherwise
-  mutable std::deque<Node> nodes_;  // every entry, in the order made; they never move
+  // A fresh id for each store and each time a pending name comes, so that the
+  // entries keys remember are told apart across both.
+  std::uint64_t generation_ = nextId();
+  std::uint64_t quietId_ = generation_;  // generation_ while no change is pending, kNotQuiet otherwise
+  mutable Chunks<Node> nodes_;  // every entry, in the order made; they never move
+  // The keys of the entries that have one, in the order made.
+  std::vector<KeyRef> keys_;
+  // A new entry at the end of nodes_.
+  Node* makeNode(std::string_view text, const Value& value) {
+    if (nodes_.size() >= UINT32_MAX) Fatal::fatal("out of memory");
+    return &nodes_.emplace_back(static_cast<std::uint32_t>(nodes_.size()), text, value);
+  }
+  Node* makeNode(KeyRef key, const Value& value) {
+    if (nodes_.size() >= UINT32_MAX) Fatal::fatal("out of memory");
+    keys_.push_back(std::move(key));
+    return &nodes_.emplace_back(static_cast<std::uint32_t>(nodes_.size()), keys_.back().get(), value);
+  }
+  // Takes back the last entry made, which has a key.
+  void dropLastNode() {
+    nodes_.pop_back();
+    keys_.pop_back();
+  }
   mutable Node* root_ = nullptr;
   mutable std::size_t settled_ = 0;  // the entries before this one are all linked into the ordered map
   std::deque<std::pair<KeyRef, Value>> pending_;
   // Every stored key whose text is produced and that no table by index holds,
   // by that text (the text belongs to the key in the entry, which never changes
   // once produced).
-  FlatIndex<std::string_view, Node> index_;
+  TextIndex<Node> index_;
   std::string scratch_;  // the key text of an element being looked up
+  std::string textScratch_;  // the text made by elementText for a known index
   const std::string& elementText(std::string_view name, std::int64_t index);
 
   // The entries of name[index] with a small index from 0 up, in a table by index
@@ -204,6 +304,7 @@ class Store {
     std::string name;
     std::vector<Node*> entries;
     std::size_t filled = 0;
+    std::size_t made = 0;  // entries made of name[index] with a small index, in the table or not
   };
   static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
   std::vector<std::unique_ptr<Dense>> dense_;
@@ -215,7 +316,16 @@ class Store {
   Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
   bool remember(Dense& dense, std::int64_t index, Node* n);
-  std::vector<Node*> pendingNodes_;  // entries whose key's index part is pending, not in index_ yet
+  PendingNames<Node> pendingNames_;  // entries whose key's index part is pending, not in index_ yet
+  // How many entries' keys begin with each character, and how many keys' first
+  // character is not known (a pending index after an empty name).
+  std::array<std::uint64_t, 256> firstCharacters_{};
+  std::uint64_t unknownFirst_ = 0;
+  void countFirst(const Node& n);
+  // True when no stored key can begin with name, which is not empty.
+  bool noneBegins(std::string_view name) const {
+    return !name.empty() && unknownFirst_ == 0 && firstCharacters_[static_cast<unsigned char>(name[0])] == 0;
+  }
 };
 
 }  // namespace ModEnvironment

@@ -37,14 +37,15 @@ KeyRef element(const char* name, Value index) { return Key::element(name, std::m
 std::vector<std::string> keysOf(Store& store) {
   store.consult();
   std::vector<std::string> keys;
-  store.forEach([&](Key& key, const Value&) { keys.push_back(key.text()); });
+  store.forEach([&](std::string_view key, const Value&) { keys.emplace_back(key); });
   return keys;
 }
 
+std::string shownOrAbsent(const Value* v) { return v == nullptr ? "absent" : showValue(*v); }
+
 std::string valueAt(Store& store, const KeyRef& key) {
   store.consult();
-  const Value* v = locate(store, *key);
-  return v == nullptr ? "absent" : showValue(*v);
+  return shownOrAbsent(locate(store, *key));
 }
 
 // Runs the steps in order; the first run-time error ends the sequence.
@@ -274,6 +275,37 @@ TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
   for (int n = 0; n < 17; ++n, text += 'a') EXPECT_NE(hashText(text), hashText(text + 'a'));
 }
 
+// Entries numbered in chunks, found by their texts: across the growth of the
+// index (into a table mapped on its own) and across chunks, and not by a text
+// that differs from theirs only past the hash bits that place them.
+TEST(TextIndexTable, FindsEveryEntryByNumberAcrossGrowth) {
+  struct Entry {
+    std::string text;
+    std::string_view indexText() const { return text; }
+  };
+  auto textOf = [](std::uint32_t i) {
+    std::string text = "e";
+    text += std::to_string(i);
+    return text;
+  };
+  constexpr std::uint32_t kCount = 600000;
+  Chunks<Entry> entries;
+  TextIndex<Entry> index;
+  for (std::uint32_t i = 0; i < kCount; ++i) {
+    Entry& e = entries.emplace_back(Entry{textOf(i)});
+    index.insert(hashText(e.text), i);
+  }
+  for (std::uint32_t i = 0; i < kCount; i += 997) {
+    std::string text = textOf(i);
+    EXPECT_EQ(index.find(text, hashText(text), entries), &entries[i]);
+  }
+  EXPECT_EQ(index.find("e600000", hashText("e600000"), entries), nullptr);
+  // The same low half of the hash, another text.
+  EXPECT_EQ(index.find("x", hashText("e5") & 0xffffffffULL, entries), nullptr);
+  entries.pop_back();
+  EXPECT_EQ(entries.size(), kCount - 1);
+}
+
 // name[index] means the key text name followed by the index in decimal, whatever
 // key made the entry.
 TEST(QuietChanges, ElementsAreFoundByTheirText) {
@@ -316,13 +348,150 @@ TEST(QuietChanges, ElementsAreFoundByTheirText) {
   EXPECT_EQ(keysOf(store), (std::vector<std::string>{"p12", "q1000000000", "rx", "s-4"}));
 }
 
+// Entries made by their text alone, with texts held in the entry and longer ones
+// kept apart, are found, replaced and listed like those made by a key.
+TEST(QuietChanges, EntriesMadeByTextAlone) {
+  Store store;
+  const std::string longText = "a" + std::string(40, '9');
+  const std::string inlineText = "a" + std::string(31, '9');
+  EXPECT_TRUE(store.setText(longText, num(1)));
+  EXPECT_TRUE(store.setText(inlineText, num(2)));
+  EXPECT_TRUE(store.setElement("a", 5, num(5), num(3)));
+  EXPECT_TRUE(store.setElement("a", -5, num(-5), num(4)));
+  store.change(plain("a6"), num(5));
+  EXPECT_TRUE(store.setText(longText, num(6)));
+  struct Case {
+    std::string text;
+    const char* found;
+  };
+  const Case cases[] = {{longText, "6"}, {inlineText, "2"}, {"a5", "3"},  {"a-5", "4"},
+                        {"a6", "5"},     {longText + "9", "absent"},      {inlineText.substr(1), "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool answered = false;
+    const Value* v = store.lookupText(c.text, answered);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shownOrAbsent(v), c.found);
+  }
+  // A key finds them too, through the ordered map once an order is needed.
+  auto calls = std::make_shared<int>(0);
+  EXPECT_EQ(shownOrAbsent(store.lookup(*element("a", counted(5, calls)))), "3");
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a-5", "a5", "a6", inlineText, longText}));
+  EXPECT_EQ(valueAt(store, plain(longText.c_str())), "6");
+}
+
 // While a change waits for a consultation, nothing is answered by text.
 TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
   store.change(plain("a1"), num(1));
   store.change(element("t", oneByZero()), num(2));
   EXPECT_FALSE(store.setElement("a", 1, num(1), num(3)));
-  EXPECT_FALSE(store.replaceText("a1", num(3)));
+  EXPECT_FALSE(store.setText("a1", num(3)));
+}
+
+// A stored key whose index part is pending slows only the keys that its name
+// begins: a[1], a[2] and x are stored while nothing is pending, then 5 under
+// name[1/0], performed by a lookup of y.
+Store storeWithPendingName(const char* name) {
+  Store store;
+  store.change(element("a", num(1)), num(1));
+  store.change(element("a", num(2)), num(2));
+  store.change(plain("x"), num(3));
+  store.change(element(name, oneByZero()), num(5));
+  store.lookup(*plain("y"));
+  return store;
+}
+
+struct Probe {
+  const char* what;
+  // Answers the found value, or "absent".
+  std::string (*look)(Store&);
+};
+
+std::string byKey(Store& store, const KeyRef& key) { return shownOrAbsent(store.lookup(*key)); }
+std::string byElement(Store& store, const char* name, std::int64_t index) {
+  bool answered = false;
+  const Value* v = store.lookupElement(name, index, answered);
+  return answered ? shownOrAbsent(v) : byKey(store, Key::element(name, num(index)));
+}
+std::string byText(Store& store, const char* text) {
+  bool answered = false;
+  const Value* v = store.lookupText(text, answered);
+  return answered ? shownOrAbsent(v) : byKey(store, plain(text));
+}
+
+TEST(PendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
+  struct Case {
+    const char* pendingName;
+    Probe probe;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"b", {"a[1]", [](Store& s) { return byElement(s, "a", 1); }}, "1"},
+      {"b", {"a2", [](Store& s) { return byText(s, "a2"); }}, "2"},
+      {"b", {"key a1", [](Store& s) { return byKey(s, plain("a1")); }}, "1"},
+      {"b", {"c", [](Store& s) { return byKey(s, plain("c")); }}, "absent"},
+      {"b", {"a[3] = 4, then a[3]", [](Store& s) {
+         s.change(element("a", num(3)), num(4));
+         return byElement(s, "a", 3);
+       }}, "4"},
+      // Comparing a with ab stops at the second character, before the index.
+      {"ab", {"a", [](Store& s) { return byKey(s, plain("a")); }}, "absent"},
+      {"ab", {"a[1]", [](Store& s) { return byElement(s, "a", 1); }}, "1"},
+      {"ab", {"x", [](Store& s) { return byText(s, "x"); }}, "3"},
+  };
+  for (const Case& c : cases) {
+    expectNoFatal(std::string(c.pendingName) + ": " + c.probe.what, [&c] {
+      Store store = storeWithPendingName(c.pendingName);
+      return c.probe.look(store) == c.found;
+    });
+  }
+}
+
+TEST(PendingName, KeysItBeginsMeetItsIndex) {
+  struct Case {
+    const char* pendingName;
+    Probe probe;
+  };
+  const Case cases[] = {
+      {"b", {"b1", [](Store& s) { return byText(s, "b1"); }}},
+      {"b", {"bc", [](Store& s) { return byKey(s, plain("bc")); }}},
+      {"b", {"b", [](Store& s) { return byKey(s, plain("b")); }}},
+      {"b", {"b[2]", [](Store& s) { return byElement(s, "b", 2); }}},
+      // The change of bc is left for the next consultation, whose insertion meets b[1/0].
+      {"b", {"bc = 1, then x", [](Store& s) {
+         s.change(plain("bc"), num(1));
+         return byKey(s, plain("x"));
+       }}},
+      {"ab", {"abc", [](Store& s) { return byText(s, "abc"); }}},
+      {"ab", {"a[b]", [](Store& s) { return byElement(s, "ab", 0); }}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pendingName) + ": " + c.probe.what);
+    Store store = storeWithPendingName(c.pendingName);
+    EXPECT_EXIT(c.probe.look(store), testing::ExitedWithCode(1), "divide by zero");
+  }
+}
+
+TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
+  auto calls = std::make_shared<int>(0);
+  Store store;
+  store.change(element("a", num(1)), num(1));
+  // No stored key begins with b: the insertion compares nothing that has an effect.
+  store.change(element("b", counted(7, calls)), num(2));
+  store.lookup(*plain("x"));
+  EXPECT_TRUE(store.setElement("a", 2, num(2), num(3)));
+  EXPECT_TRUE(store.setText("a1", num(4)));
+  EXPECT_FALSE(store.setElement("b", 5, num(5), num(5)));
+  EXPECT_FALSE(store.setText("b7", num(5)));
+  store.change(plain("c"), num(6));
+  EXPECT_EQ(*calls, 0);
+  // The listing takes every entry in key order; the pending key takes its place.
+  EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a1", "a2", "b7", "c"}));
+  EXPECT_EQ(*calls, 1);
+  EXPECT_EQ(valueAt(store, plain("b7")), "2");
+  EXPECT_EQ(valueAt(store, plain("a1")), "4");
 }
 
 // ---------------------------------------------------------------------------
