@@ -21,10 +21,10 @@ constexpr std::size_t kMapped = kStep;
 bool enabled = false;
 std::uintptr_t covered = 0;  // the heap below this address is marked
 
-std::uintptr_t pageDown(std::uintptr_t a) {
-  auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  return a & ~(page - 1);
-}
+// cover runs for every store entry made: the page size is asked for once.
+const std::uintptr_t kPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+
+std::uintptr_t pageDown(std::uintptr_t a) { return a & ~(kPage - 1); }
 
 std::size_t mappedSize(std::size_t bytes) { return (bytes + kHuge - 1) & ~(kHuge - 1); }
 

@@ -260,7 +260,8 @@ class Forcing {
     __mpz_struct ta, tb;
     mp_limb_t la = 0, lb = 0;
     if (c->op == IntOp::Not) {
-      computeBig(c->op, a.view(ta, la), a.view(ta, la), out);
+      mpz_srcptr i = a.view(ta, la);
+      computeBig(c->op, i, i, out);
       return;
     }
     ensureRoom(resultLimbs(c->op, a.limbs(), b.limbs()));
