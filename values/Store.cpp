@@ -91,6 +91,8 @@ Store& Store::operator=(Store&& other) noexcept {
     denseByName_ = std::exchange(other.denseByName_, {});
     lastDense_ = std::exchange(other.lastDense_, nullptr);
     denseNameLengths_ = std::exchange(other.denseNameLengths_, {});
+    familyTables_ = std::exchange(other.familyTables_, {});
+    familyOthers_ = std::exchange(other.familyOthers_, {});
   }
   return *this;
 }
@@ -134,6 +136,8 @@ Store::Dense* Store::denseFor(std::string_view name) {
     d = dense_.back().get();
     d->name = name;
     denseByName_.insert(d->name, hashText(d->name), d);
+    d->family = familyOf(name);
+    ++familyTables_[d->family];
     if (std::find(denseNameLengths_.begin(), denseNameLengths_.end(), name.size()) == denseNameLengths_.end()) {
       denseNameLengths_.push_back(name.size());
     }
@@ -150,10 +154,52 @@ bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
     // all find a place.
     if (i >= 4 * std::max(dense.filled, dense.made) + 4096) return false;
     dense.entries.resize(std::max(i + 1, 2 * dense.entries.size()));
+    takeInside(dense);
   }
   if (dense.entries[i] == nullptr) ++dense.filled;
   dense.entries[i] = n;
   return true;
+}
+
+void Store::takeInside(Dense& dense) {
+  std::size_t kept = 0;
+  for (auto [index, n] : dense.outside) {
+    if (index >= dense.entries.size()) {
+      dense.outside[kept++] = {index, n};
+    } else if (dense.entries[index] == nullptr) {
+      dense.entries[index] = n;
+      ++dense.filled;
+    }
+  }
+  dense.outside.resize(kept);
+  if (kept == 0) dense.outside.shrink_to_fit();
+}
+
+void Store::readAhead(Dense& dense, std::size_t index) {
+  // Elements made in one order and read in another are far apart in memory;
+  // fetching the one some steps on hides most of the wait for it.
+  constexpr std::size_t kAhead = 16;
+  std::size_t last = std::exchange(dense.lastFound, index);
+  std::size_t next;
+  if (index == last + 1) {
+    next = index + kAhead;
+  } else if (index + 1 == last && index >= kAhead) {
+    next = index - kAhead;
+  } else {
+    return;
+  }
+  if (next < dense.entries.size() && dense.entries[next] != nullptr) __builtin_prefetch(&dense.entries[next]->value);
+}
+
+std::size_t Store::familyOf(std::string_view text) {
+  while (!text.empty() && text.back() >= '0' && text.back() <= '9') text.remove_suffix(1);
+  return hashText(text) & (kFamilies - 1);
+}
+
+void Store::indexText(Node* n) {
+  std::string_view text = n->text();
+  if (!text.empty() && text.back() >= '0' && text.back() <= '9') ++familyOthers_[familyOf(text)];
+  index_.insert(hashText(text), n->number);
 }
 
 Store::Dense* Store::findDense(std::string_view name) const {
@@ -199,7 +245,13 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
   if (index >= 0 && index < kDenseLimit) {
     dense = denseFor(name);
     auto i = static_cast<std::size_t>(index);
-    if (i < dense->entries.size() && dense->entries[i] != nullptr) return dense->entries[i];
+    if (i < dense->entries.size()) {
+      if (Node* n = dense->entries[i]) {
+        readAhead(*dense, i);
+        return n;
+      }
+      if (tableHoldsAll(*dense)) return nullptr;
+    }
   }
   Node* n = byText(elementText(name, index));
   if (n != nullptr && dense != nullptr) remember(*dense, index, n);
@@ -276,6 +328,10 @@ void Store::place(Node* n, std::string_view name, std::int64_t index) {
     Dense& dense = *denseFor(name);
     ++dense.made;
     if (remember(dense, index, n)) return;
+    // Beyond the table's reach for now: found by its text until the table reaches it.
+    dense.outside.emplace_back(static_cast<std::size_t>(index), n);
+    index_.insert(hashText(n->text()), n->number);
+    return;
   }
   indexText(n);
 }

@@ -241,7 +241,9 @@ class Store {
   void settle() const;
   // The entry under a produced key text in a quiet store, nullptr when absent.
   Node* byText(std::string_view text) const;
-  void indexText(Node* n) { index_.insert(hashText(n->text()), n->number); }
+  // Puts an entry in the index by text, counting it under its family when its
+  // text could be an element's.
+  void indexText(Node* n);
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, Value value);
@@ -305,6 +307,12 @@ class Store {
     std::vector<Node*> entries;
     std::size_t filled = 0;
     std::size_t made = 0;  // entries made of name[index] with a small index, in the table or not
+    // The entries made beyond the table's end, by index, in the index by text
+    // too. Each moves into the table when the table reaches it, so below the
+    // end an empty place holds none of the name's own entries.
+    std::vector<std::pair<std::size_t, Node*>> outside;
+    std::size_t family = 0;  // the slot of the name's family
+    std::size_t lastFound = 0;  // the index last found in the table
   };
   static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
   std::vector<std::unique_ptr<Dense>> dense_;
@@ -316,6 +324,24 @@ class Store {
   Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
   bool remember(Dense& dense, std::int64_t index, Node* n);
+  // Moves the entries made beyond the table's end that it now reaches into it.
+  static void takeInside(Dense& dense);
+  // Fetches ahead the entry a few places on when the table is being read in
+  // order of index.
+  static void readAhead(Dense& dense, std::size_t index);
+  // A text can be both a name's element and another name's, or a variable's
+  // (a12 is a[12], a1[2] and the variable a12), only when the texts share their
+  // family: what is left with the trailing digits removed. Families are counted
+  // in slots of their hash: the names with a table, and the entries in the index
+  // by text that end in a digit and are no table's own. A name alone in its slot
+  // with no such entry has all its entries below its table's end in the table.
+  static constexpr std::size_t kFamilies = 1024;
+  static std::size_t familyOf(std::string_view text);
+  std::array<std::uint32_t, kFamilies> familyTables_{};
+  std::array<std::uint64_t, kFamilies> familyOthers_{};
+  bool tableHoldsAll(const Dense& dense) const {
+    return familyTables_[dense.family] == 1 && familyOthers_[dense.family] == 0;
+  }
   PendingNames<Node> pendingNames_;  // entries whose key's index part is pending, not in index_ yet
   // How many entries' keys begin with each character, and how many keys' first
   // character is not known (a pending index after an empty name).

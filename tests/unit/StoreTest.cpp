@@ -8,6 +8,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -379,6 +380,44 @@ TEST(QuietChanges, EntriesMadeByTextAlone) {
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a-5", "a5", "a6", inlineText, longText}));
   EXPECT_EQ(valueAt(store, plain(longText.c_str())), "6");
+}
+
+// A name's table answers "absent" for an empty place below its end only when
+// no other entry can have that text: one made beyond the table's end before it
+// grew that far, a variable or another table whose text it shares.
+TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
+  Store store;
+  auto element = [&store](const char* name, std::int64_t index) {
+    bool answered = false;
+    const Value* v = store.lookupElement(name, index, answered);
+    EXPECT_TRUE(answered);
+    return shownOrAbsent(v);
+  };
+  store.change(plain("d7"), num(1));  // before d's table
+  for (const char* name : {"a", "b", "d"}) EXPECT_TRUE(store.setElement(name, 1000, num(1000), num(0)));
+  store.change(plain("a12"), num(2));  // after a's table
+  EXPECT_TRUE(store.setElement("b1", 3, num(3), num(3)));
+  // c[100000] lies beyond c's table until many elements of c are made.
+  EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(4)));
+  for (std::int64_t i = 0; i < 25000; ++i) EXPECT_TRUE(store.setElement("c", i, num(i), num(5)));
+  EXPECT_TRUE(store.setElement("c", 100001, num(100001), num(6)));
+  struct Case {
+    const char* name;
+    std::int64_t index;
+    const char* found;
+  };
+  const Case cases[] = {{"d", 7, "1"},       {"d", 8, "absent"},   {"a", 12, "2"},      {"a", 13, "absent"},
+                        {"b", 13, "3"},      {"b", 14, "absent"},  {"c", 100000, "4"},  {"c", 99999, "absent"},
+                        {"c", 100001, "6"},  {"c", 24999, "5"},    {"c", 25000, "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
+    EXPECT_EQ(element(c.name, c.index), c.found);
+  }
+  EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(7)));
+  EXPECT_EQ(element("c", 100000), "7");
+  std::vector<std::string> keys = keysOf(store);
+  EXPECT_EQ(keys.size(), 25008u);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "c100000"), 1);
 }
 
 // While a change waits for a consultation, nothing is answered by text.
