@@ -124,30 +124,50 @@ bool Store::setText(std::string_view text, const Value& value) {
   if (Node* n = byText(text)) {
     copyValue(n->value, value);
   } else {
-    addText(text, value, {}, -1);
+    addText(text, value, {}, kNoIndex);
   }
   return true;
 }
 
 Store::Dense* Store::denseFor(std::string_view name) {
   Dense* d = findDense(name);
-  if (d == nullptr) {
-    dense_.push_back(std::make_unique<Dense>());
-    d = dense_.back().get();
-    d->name = name;
-    denseByName_.insert(d->name, hashText(d->name), d);
-    d->family = familyOf(name);
-    ++familyTables_[d->family];
-    if (std::find(denseNameLengths_.begin(), denseNameLengths_.end(), name.size()) == denseNameLengths_.end()) {
-      denseNameLengths_.push_back(name.size());
-    }
-  }
+  if (d == nullptr) d = makeDense(name);
   lastDense_ = d;
   return d;
 }
 
-bool Store::remember(Dense& dense, std::int64_t index, Node* n) {
-  auto i = static_cast<std::size_t>(index);
+Store::Dense* Store::makeDense(std::string_view name) {
+  dense_.push_back(std::make_unique<Dense>());
+  Dense* d = dense_.back().get();
+  d->name = name;
+  denseByName_.insert(d->name, hashText(d->name), d);
+  d->family = familyOf(name);
+  ++familyTables_[d->family];
+  if (std::find(denseNameLengths_.begin(), denseNameLengths_.end(), name.size()) == denseNameLengths_.end()) {
+    denseNameLengths_.push_back(name.size());
+  }
+  return d;
+}
+
+Store::Dense* Store::tableFor(std::string_view name, std::int64_t index, std::size_t& place) {
+  if (index >= 0 && index < kDenseLimit) {
+    place = static_cast<std::size_t>(index);
+    return denseFor(name);
+  }
+  if (index < 0 && index > -kDenseLimit) {
+    Dense* d = denseFor(name);
+    if (d->minus == nullptr) {
+      std::string minus = d->name + "-";
+      d->minus = findDense(minus);
+      if (d->minus == nullptr) d->minus = makeDense(minus);
+    }
+    place = static_cast<std::size_t>(-index);
+    return d->minus;
+  }
+  return nullptr;
+}
+
+bool Store::remember(Dense& dense, std::size_t i, Node* n) {
   if (i >= dense.entries.size()) {
     // A table at most a few times larger than the name's entries, so that sparse
     // indices cost no memory, while indices that fill a range in any order soon
@@ -241,10 +261,9 @@ const std::string& Store::elementText(std::string_view name, std::int64_t index)
 }
 
 Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
-  Dense* dense = nullptr;
-  if (index >= 0 && index < kDenseLimit) {
-    dense = denseFor(name);
-    auto i = static_cast<std::size_t>(index);
+  std::size_t i = 0;
+  Dense* dense = tableFor(name, index, i);
+  if (dense != nullptr) {
     if (i < dense->entries.size()) {
       if (Node* n = dense->entries[i]) {
         readAhead(*dense, i);
@@ -254,7 +273,7 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
     }
   }
   Node* n = byText(elementText(name, index));
-  if (n != nullptr && dense != nullptr) remember(*dense, index, n);
+  if (n != nullptr && dense != nullptr) remember(*dense, i, n);
   return n;
 }
 
@@ -302,11 +321,11 @@ Store::Node* Store::add(const KeyRef& key, const Value& value) {
   countFirst(*n);
   // An element key's table needs its text to be the name followed by the index
   // in decimal, as the table's lookups make it.
-  std::int64_t index = -1;
+  std::int64_t index = kNoIndex;
   if (const Value* i = key->index()) {
     auto* integer = std::get_if<IntVal>(i);
     if (integer == nullptr || !integer->integer.smallValue(index) || elementText(key->name(), index) != key->text()) {
-      index = -1;
+      index = kNoIndex;
     }
   }
   place(n, key->name(), index);
@@ -324,12 +343,12 @@ Store::Node* Store::addText(std::string_view text, const Value& value, std::stri
 void Store::place(Node* n, std::string_view name, std::int64_t index) {
   // An element key with a small index goes in its name's table, where byText
   // finds it too. Any other key goes in the index by text.
-  if (index >= 0 && index < kDenseLimit) {
-    Dense& dense = *denseFor(name);
-    ++dense.made;
-    if (remember(dense, index, n)) return;
+  std::size_t i = 0;
+  if (Dense* dense = tableFor(name, index, i)) {
+    ++dense->made;
+    if (remember(*dense, i, n)) return;
     // Beyond the table's reach for now: found by its text until the table reaches it.
-    dense.outside.emplace_back(static_cast<std::size_t>(index), n);
+    dense->outside.emplace_back(i, n);
     index_.insert(hashText(n->text()), n->number);
     return;
   }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -226,8 +227,9 @@ class Store {
   // the ordered map until an order is needed.
   Node* add(const KeyRef& key, const Value& value);
   // The same for an entry known by its text, with the index when it is the
-  // element key text name[index] with a small index, -1 otherwise.
+  // element key text name[index] with a small index, kNoIndex otherwise.
   Node* addText(std::string_view text, const Value& value, std::string_view name, std::int64_t index);
+  static constexpr std::int64_t kNoIndex = INT64_MIN;  // beyond every table
   // Puts a new entry in the name's table when its index is small, else in the index by text.
   void place(Node* n, std::string_view name, std::int64_t index);
   // A copy of a key text in the store's text blocks.
@@ -301,7 +303,8 @@ class Store {
 
   // The entries of name[index] with a small index from 0 up, in a table by index
   // for each name: elements used in order are found in order in memory. Filled
-  // as such entries are made or found by text; an empty place says nothing.
+  // as such entries are made or found by text. name[-i] has the text of the
+  // element i of the name followed by "-", and is held in that name's table.
   struct Dense {
     std::string name;
     std::vector<Node*> entries;
@@ -313,6 +316,7 @@ class Store {
     std::vector<std::pair<std::size_t, Node*>> outside;
     std::size_t family = 0;  // the slot of the name's family
     std::size_t lastFound = 0;  // the index last found in the table
+    Dense* minus = nullptr;  // the table of the name followed by "-", once needed
   };
   static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
   std::vector<std::unique_ptr<Dense>> dense_;
@@ -320,10 +324,14 @@ class Store {
   Dense* lastDense_ = nullptr;
   std::vector<std::size_t> denseNameLengths_;  // each length of a name with a table, once
   Dense* denseFor(std::string_view name);
+  Dense* makeDense(std::string_view name);
+  // The table that holds name[index] and the place in it, nullptr when the index
+  // is too large for any table.
+  Dense* tableFor(std::string_view name, std::int64_t index, std::size_t& place);
   // The name's table, nullptr when it has none.
   Dense* findDense(std::string_view name) const;
   // Puts the entry in the name's table where the table may grow that far.
-  bool remember(Dense& dense, std::int64_t index, Node* n);
+  bool remember(Dense& dense, std::size_t index, Node* n);
   // Moves the entries made beyond the table's end that it now reaches into it.
   static void takeInside(Dense& dense);
   // Fetches ahead the entry a few places on when the table is being read in

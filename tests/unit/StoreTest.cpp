@@ -395,7 +395,9 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
   };
   store.change(plain("d7"), num(1));  // before d's table
   for (const char* name : {"a", "b", "d"}) EXPECT_TRUE(store.setElement(name, 1000, num(1000), num(0)));
+  EXPECT_TRUE(store.setElement("e", -1000, num(-1000), num(0)));  // e[-i] is held by the table of "e-"
   store.change(plain("a12"), num(2));  // after a's table
+  store.change(plain("e-12"), num(8));
   EXPECT_TRUE(store.setElement("b1", 3, num(3), num(3)));
   // c[100000] lies beyond c's table until many elements of c are made.
   EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(4)));
@@ -408,7 +410,8 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
   };
   const Case cases[] = {{"d", 7, "1"},       {"d", 8, "absent"},   {"a", 12, "2"},      {"a", 13, "absent"},
                         {"b", 13, "3"},      {"b", 14, "absent"},  {"c", 100000, "4"},  {"c", 99999, "absent"},
-                        {"c", 100001, "6"},  {"c", 24999, "5"},    {"c", 25000, "absent"}};
+                        {"c", 100001, "6"},  {"c", 24999, "5"},    {"c", 25000, "absent"},
+                        {"e", -12, "8"},     {"e", -13, "absent"}, {"e", -1000, "0"},   {"e", 12, "absent"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
     EXPECT_EQ(element(c.name, c.index), c.found);
@@ -416,7 +419,7 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
   EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(7)));
   EXPECT_EQ(element("c", 100000), "7");
   std::vector<std::string> keys = keysOf(store);
-  EXPECT_EQ(keys.size(), 25008u);
+  EXPECT_EQ(keys.size(), 25010u);
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "c100000"), 1);
 }
 
