@@ -196,19 +196,20 @@ void Store::takeInside(Dense& dense) {
 }
 
 void Store::readAhead(Dense& dense, std::size_t index) {
-  // Elements made in one order and read in another are far apart in memory;
-  // fetching the one some steps on hides most of the wait for it.
-  constexpr std::size_t kAhead = 16;
-  std::size_t last = std::exchange(dense.lastFound, index);
-  std::size_t next;
-  if (index == last + 1) {
-    next = index + kAhead;
-  } else if (index + 1 == last && index >= kAhead) {
-    next = index - kAhead;
-  } else {
-    return;
-  }
-  if (next < dense.entries.size() && dense.entries[next] != nullptr) __builtin_prefetch(&dense.entries[next]->value);
+  // A table used with a steady step is far apart in memory when the step is
+  // large, and so are elements made in one order and used in another: the
+  // place 8 steps on is fetched, and the entry 4 steps on, whose place was
+  // fetched 4 steps ago, so that both have come when they are used.
+  auto step = static_cast<std::int64_t>(index - dense.lastIndex);
+  bool steady = step == dense.lastStep && step != 0;
+  dense.lastIndex = index;
+  dense.lastStep = step;
+  if (!steady) return;
+  std::size_t size = dense.entries.size();
+  std::size_t place = index + static_cast<std::size_t>(8 * step);
+  if (place < size) __builtin_prefetch(&dense.entries[place]);
+  std::size_t entry = index + static_cast<std::size_t>(4 * step);
+  if (entry < size && dense.entries[entry] != nullptr) __builtin_prefetch(&dense.entries[entry]->value);
 }
 
 std::size_t Store::familyOf(std::string_view text) {
@@ -265,10 +266,8 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
   Dense* dense = tableFor(name, index, i);
   if (dense != nullptr) {
     if (i < dense->entries.size()) {
-      if (Node* n = dense->entries[i]) {
-        readAhead(*dense, i);
-        return n;
-      }
+      readAhead(*dense, i);
+      if (Node* n = dense->entries[i]) return n;
       if (tableHoldsAll(*dense)) return nullptr;
     }
   }

@@ -315,7 +315,8 @@ class Store {
     // end an empty place holds none of the name's own entries.
     std::vector<std::pair<std::size_t, Node*>> outside;
     std::size_t family = 0;  // the slot of the name's family
-    std::size_t lastFound = 0;  // the index last found in the table
+    std::size_t lastIndex = 0;  // the place last used
+    std::int64_t lastStep = 0;  // from the place used before it
     Dense* minus = nullptr;  // the table of the name followed by "-", once needed
   };
   static constexpr std::int64_t kDenseLimit = std::int64_t{1} << 40;
@@ -334,8 +335,8 @@ class Store {
   bool remember(Dense& dense, std::size_t index, Node* n);
   // Moves the entries made beyond the table's end that it now reaches into it.
   static void takeInside(Dense& dense);
-  // Fetches ahead the entry a few places on when the table is being read in
-  // order of index.
+  // Fetches ahead the places and entries a few steps on while the table is
+  // used with a steady step.
   static void readAhead(Dense& dense, std::size_t index);
   // A text can be both a name's element and another name's, or a variable's
   // (a12 is a[12], a1[2] and the variable a12), only when the texts share their
