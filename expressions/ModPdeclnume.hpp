@@ -7,6 +7,7 @@
 
 namespace ModPdeclnume {
 
+// The label of a name in syntax errors.
 extern const char* const kNameLabel;
 
 // letter { alphaNum | '_' }, labelled; skips no blanks.

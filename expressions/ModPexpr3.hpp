@@ -14,6 +14,7 @@ parsing::ConstructParser parser();
 // "+" blanks | "-" blanks
 parsing::Parser<parsing::Binary> addop();
 
+// Sum and difference; deferred.
 ModEnvironment::Eval addlt(ModEnvironment::Eval left, ModEnvironment::Eval right);
 ModEnvironment::Eval sublt(ModEnvironment::Eval left, ModEnvironment::Eval right);
 

@@ -9,8 +9,8 @@ namespace ModPfor {
 // blanks ")" blanks S blanks, labelled; part = S | statement list.
 parsing::ConstructParser pfor(parsing::ConstructParser S, parsing::ConstructParser C);
 
-// Runs the initial part once, then the while loop of the condition over the body
-// followed by the step part.
+// The counted loop's computation: runs the initial part once, then the while loop
+// of the condition over the body followed by the step part.
 ModEnvironment::Eval forul(ModEnvironment::Eval initial, ModEnvironment::Eval condition, ModEnvironment::Eval step,
                            ModEnvironment::Eval body);
 

@@ -8,7 +8,7 @@
 
 namespace ModPread {
 
-extern const char* const myread7;  // "citeste"
+extern const char* const myread7;  // "citeste", the read statement's keyword
 
 // try("citeste") blanks letter { alphaNum | '_' } blanks ["[" E blanks "]" blanks],
 // labelled. d displays the index for the element key.
@@ -21,7 +21,7 @@ ModEnvironment::Eval reade(std::string name);
 // otherwise, reading nothing); then reads a line into it.
 ModEnvironment::Eval readvindex(ModEnvironment::Key::Display d, std::string name, ModEnvironment::Eval index);
 
-// The assignment step.
+// This module's copy of the assignment step, ModPlet::attrib2.
 ModEnvironment::Eval attrib2(ModEnvironment::KeyRef key, ModEnvironment::Eval value);
 
 }  // namespace ModPread

@@ -13,6 +13,9 @@ extern const char* const myprint;  // "scrie"
 //   Computation, Value
 //   static Computation afterwards(Computation c, F effect): runs c, then
 //     effect(value) when c yielded a value, and yields that value.
+//
+// The computation of "scrie": runs the expression, then writes the display of
+// its value as one line; yields the value.
 template <class Kind, class LineOut, class Display>
 typename Kind::Computation printe(LineOut lineOut, Display display, typename Kind::Computation expression) {
   return Kind::afterwards(std::move(expression),

@@ -1,4 +1,5 @@
-// The block: "{", statements separated by ";" or ",", and "}" or ";}".
+// The block statement that the dispatcher uses: "{", statements separated by
+// ";" or ",", and "}" or ";}". (ModPsegv holds a second block parser.)
 #pragma once
 
 #include "Construct.hpp"

@@ -102,8 +102,17 @@ bool relation(IntOp op, int cmp) {
     case IntOp::Ge: return cmp >= 0;
     case IntOp::Lt: return cmp < 0;
     case IntOp::Le: return cmp <= 0;
-    default: return false;
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Not:
+    case IntOp::Source: break;  // not comparisons: no caller asks for them
   }
+  // Reached for those; and the compiler asks for a return past a switch over an
+  // enumeration even when it names every value.
+  return false;
 }
 
 // The operation on two computed integers, the divisor known to be non-zero. out
@@ -118,7 +127,14 @@ void computeBig(IntOp op, mpz_srcptr i, mpz_srcptr j, mpz_ptr out) {
     case IntOp::Div: mpz_fdiv_q(out, i, j); break;
     case IntOp::Mod: mpz_fdiv_r(out, i, j); break;
     case IntOp::Not: mpz_set_ui(out, mpz_sgn(i) == 0 ? 1 : 0); break;
-    default: mpz_set_ui(out, relation(op, mpz_cmp(i, j)) ? 1 : 0); break;
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le: mpz_set_ui(out, relation(op, mpz_cmp(i, j)) ? 1 : 0); break;
+    // An input line's integer is made by its source, never by an operation.
+    case IntOp::Source: mpz_set_ui(out, 0); break;
   }
 }
 
@@ -128,8 +144,21 @@ std::size_t resultLimbs(IntOp op, std::size_t i, std::size_t j) {
     case IntOp::Add:
     case IntOp::Sub: return (i > j ? i : j) + 1;
     case IntOp::Mul: return i + j;
-    default: return 0;
+    // The others give no more limbs than their operands hold.
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
+    case IntOp::Not:
+    case IntOp::Source: break;
   }
+  // Reached for those; and the compiler asks for a return past a switch over an
+  // enumeration even when it names every value.
+  return 0;
 }
 
 // The operation on two small integers, when the result is small too.
@@ -152,7 +181,14 @@ bool computeSmall(IntOp op, std::int64_t i, std::int64_t j, std::int64_t& out) {
       break;
     }
     case IntOp::Not: out = (i == 0) ? 1 : 0; break;
-    default: out = relation(op, (i > j) - (i < j)) ? 1 : 0; break;
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le: out = relation(op, (i > j) - (i < j)) ? 1 : 0; break;
+    // An input line's integer is made by its source, never by an operation.
+    case IntOp::Source: out = 0; break;
   }
   return fitsSmall(out);
 }

@@ -117,7 +117,12 @@ class Int {
         case IntOp::Ge: return bit(i >= j);
         case IntOp::Lt: return bit(i < j);
         case IntOp::Le: return bit(i <= j);
-        default: break;
+        // Excluded above, or never given here: left to general.
+        case IntOp::Mul:
+        case IntOp::Div:
+        case IntOp::Mod:
+        case IntOp::Not:
+        case IntOp::Source: break;
       }
     }
     return general(op, a, b);

@@ -156,11 +156,12 @@ void put(Context& context, Store store);
 const Value* locate(const Store& map, Key& key);
 void update(std::pair<KeyRef, Value> entry, Store& map);
 
-// Looks the key up in the current store: a store consultation, which performs
-// the pending store changes first. Never fails; nullptr when absent.
+// The store lookup: looks the key up in the current store, a store consultation,
+// which performs the pending store changes first. Never fails; nullptr when absent.
 inline const Value* tack(Context& context, const KeyRef& key) { return context.store.lookup(*key); }
 
-// Records tick(update(key, value)): a pending store change.
+// The store change, tick(update(key, value)): records the entry as a pending
+// store change, performed at the next consultation.
 inline void tick(Context& context, const KeyRef& key, const Value& value) { context.store.change(key, value); }
 
 // The outcome of a run: the error message or the value, the log and the store.
