@@ -1,19 +1,21 @@
 #include "BigStack.hpp"
 
+#include "AddressSpace.hpp"
 #include "StackDepth.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace BigStack {
 namespace {
 
 constexpr size_t kLargest = size_t{4} << 30;
-constexpr size_t kSmallestThread = size_t{16} << 20;
-constexpr size_t kSmallestMain = size_t{64} << 10;
+constexpr size_t kSmallestThread = size_t{64} << 10;
+// Below this size a thread stack that fails to start is not tried smaller:
+// the main thread's stack serves as well.
+constexpr size_t kRetried = size_t{16} << 20;
 
 // Room left below the guard for the deepest step that does not check it: a
 // fatal report, an integer operation, a display. 4 MB is ample; a smaller
@@ -27,7 +29,16 @@ size_t reserveFor(size_t size) {
   return std::min(reserve, kMostReserve);
 }
 
-void guard(const char* lowest, size_t size) { StackDepth::setLimit(lowest + reserveFor(size)); }
+// Sets the nesting guard for a stack whose lowest address is `lowest`, from
+// the room left below the caller's frame: the frames above it are in use.
+void guard(const char* lowest, const char* here) {
+  size_t room = here > lowest ? static_cast<size_t>(here - lowest) : 0;
+  StackDepth::setLimit(lowest + reserveFor(room));
+}
+
+// The stack that a reservation may take: what the limits leave it, and no
+// more than the largest that deep nesting needs.
+size_t stackShare() { return std::min(kLargest, AddressSpace::share(AddressSpace::room())); }
 
 struct Call {
   int (*body)(void*);
@@ -43,25 +54,17 @@ void* start(void* arg) {
   if (pthread_getattr_np(pthread_self(), &attr) == 0) {
     pthread_attr_getstack(&attr, &base, &size);
     pthread_attr_destroy(&attr);
-    guard(static_cast<const char*>(base), size);
+    guard(static_cast<const char*>(base), static_cast<const char*>(__builtin_frame_address(0)));
   }
   call->result = call->body(call->arg);
   return nullptr;
 }
 
-// Whether this much address space can still be had.
-bool canMap(size_t size) {
-  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return false;
-  munmap(p, size);
-  return true;
-}
-
 // Guards the main thread's stack. Its limit (RLIMIT_STACK, or the gap below it
-// when that is unlimited) does not promise the room: under an address-space or
-// commit limit, growing the stack fails once the heap has taken the room, and
-// that failure is a crash. So the stack takes a size the process can map twice
-// over, leaving the heap at least as much, and grows to it now.
+// when that is unlimited) does not promise the room: under an address-space
+// limit, growing the stack fails once the heap has taken the room, and that
+// failure is a crash. So the stack takes no more than a reservation's share of
+// the room, and grows to it now.
 void guardMainStack() {
   char* here = static_cast<char*>(__builtin_frame_address(0));
   char* top = here;
@@ -77,16 +80,15 @@ void guardMainStack() {
     rlimit limit{};
     if (getrlimit(RLIMIT_STACK, &limit) == 0) size = limit.rlim_cur == RLIM_INFINITY ? kLargest : limit.rlim_cur / 2;
   }
-  size = std::min(size, kLargest);
-  while (size >= kSmallestMain && !canMap(2 * size)) size /= 2;
-  if (size < kSmallestMain || static_cast<size_t>(top - here) >= size) {
+  size = std::min(size, stackShare());
+  if (static_cast<size_t>(top - here) >= size) {
     StackDepth::setLimit(here);  // no room to nest at all
     return;
   }
   char* lowest = top - size;
   // One touch at the far end makes the kernel extend the stack mapping to it.
   *static_cast<volatile char*>(lowest) = 0;
-  guard(lowest, size);
+  guard(lowest, here);
 }
 
 }  // namespace
@@ -94,7 +96,8 @@ void guardMainStack() {
 int run(int (*body)(void*), void* arg) {
   Call call{body, arg, 0};
   // The stack is reserved address space; only the part a run touches is used.
-  for (size_t size = kLargest; size >= kSmallestThread; size /= 4) {
+  size_t size = std::max(stackShare(), kSmallestThread);
+  for (;;) {
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) break;
     pthread_t thread;
@@ -104,6 +107,8 @@ int run(int (*body)(void*), void* arg) {
       pthread_join(thread, nullptr);
       return call.result;
     }
+    if (size / 4 < kRetried) break;
+    size /= 4;
   }
   // No larger stack to be had: run here, on the stack this thread has.
   guardMainStack();
