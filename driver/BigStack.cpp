@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 namespace BigStack {
 namespace {
@@ -14,7 +17,7 @@ namespace {
 constexpr size_t kLargest = size_t{4} << 30;
 constexpr size_t kSmallestThread = size_t{64} << 10;
 // Below this size a thread stack that fails to start is not tried smaller:
-// the main thread's stack serves as well.
+// a stack switched to on this thread serves as well.
 constexpr size_t kRetried = size_t{16} << 20;
 
 // Room left below the guard for the deepest step that does not check it: a
@@ -91,6 +94,55 @@ void guardMainStack() {
   guard(lowest, here);
 }
 
+// Without a thread, a stack of the size the stack limit sets (or unlimited:
+// the largest) runs the body all the same, on a mapping of its own: the main
+// thread's stack holds frames already, and a small one has no room for the
+// deepest unchecked step (integer operations use the stack for large
+// temporaries). It takes no less than kLeastOwn, and no more than a
+// reservation's share of the room.
+constexpr size_t kLeastOwn = size_t{1} << 20;
+Call* ownCall = nullptr;  // the call the stack of its own runs: its entry takes no pointer
+const char* ownLowest = nullptr;
+
+void enterOwn() {
+  guard(ownLowest, static_cast<const char*>(__builtin_frame_address(0)));
+  ownCall->result = ownCall->body(ownCall->arg);
+}
+
+size_t ownStackSize(size_t page) {
+  rlimit limit{};
+  size_t size = kLargest;
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
+  size = std::min(std::max(size, kLeastOwn), stackShare());
+  return size & ~(page - 1);
+}
+
+bool runOnOwnStack(Call& call) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t size = ownStackSize(page);
+  if (size < kSmallestThread) return false;
+  void* area = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (area == MAP_FAILED) return false;
+  // The lowest page stays unmapped for access, so that an overflow faults
+  // rather than writes over whatever lies below.
+  mprotect(area, page, PROT_NONE);
+  ucontext_t caller;
+  ucontext_t own;
+  if (getcontext(&own) != 0) {
+    munmap(area, size);
+    return false;
+  }
+  own.uc_stack.ss_sp = area;
+  own.uc_stack.ss_size = size;
+  own.uc_link = &caller;
+  makecontext(&own, enterOwn, 0);
+  ownCall = &call;
+  ownLowest = static_cast<const char*>(area) + page;
+  bool ran = swapcontext(&caller, &own) == 0;
+  munmap(area, size);
+  return ran;
+}
+
 }  // namespace
 
 int run(int (*body)(void*), void* arg) {
@@ -110,7 +162,8 @@ int run(int (*body)(void*), void* arg) {
     if (size / 4 < kRetried) break;
     size /= 4;
   }
-  // No larger stack to be had: run here, on the stack this thread has.
+  if (runOnOwnStack(call)) return call.result;
+  // No other stack to be had: run here, on the stack this thread has.
   guardMainStack();
   return body(arg);
 }

@@ -76,6 +76,16 @@ skip() {
   echo "skip $1: $2"
 }
 
+# unsanitize FILE: removes from FILE, in sanitizer builds, the warnings that
+# AddressSanitizer gives about the interpreter's stacks: about the very large
+# one when an exception unwinds it, and about the switch to a stack of its
+# own when no thread can start. They are not the interpreter's output.
+unsanitize() {
+  [ "$sanitized" = 1 ] || return 0
+  sed -i -e '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' \
+    -e '/^==[0-9]*==WARNING: ASan doesn.t fully support makecontext\/swapcontext functions/d' "$1"
+}
+
 # check NAME STATUS WANT_ERR COMMAND...: runs COMMAND in $w with the caller's
 # standard input. Standard output is captured and compared with
 # $tmp/want.out, unless the variable `to` names a file to write it to
@@ -93,9 +103,7 @@ check() {
   esac
   status=$?
   t1=${EPOCHREALTIME/./}
-  # AddressSanitizer warns about the interpreter's very large stack when an
-  # exception unwinds it; that warning is not the interpreter's output.
-  [ "$sanitized" = 1 ] && sed -i '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' "$tmp/got.err"
+  unsanitize "$tmp/got.err"
   [ -n "${timed:-}" ] && printf 'time %s: %d.%02d s\n' "$name" $(((t1 - t0) / 1000000)) $(((t1 - t0) % 1000000 / 10000))
 
   if [ "$status" != "$want_status" ]; then
@@ -184,6 +192,7 @@ ladder() {
     (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$setting" "${runner[@]}" "$ladder_quilo" program) \
       </dev/null >"$tmp/got.out" 2>"$tmp/got.err"
     status=$?
+    unsanitize "$tmp/got.err"
     if [ "$status" = 0 ] && [ ! -s "$tmp/got.err" ] && cmp -s "$tmp/want.ran" "$tmp/got.out"; then
       ran=1
     elif [ "$status" = 1 ] && [ "$(wc -c <"$tmp/got.out")" -le "$(wc -c <"$tmp/want.stopped")" ] &&
@@ -447,8 +456,8 @@ timed=
 # ------------------------------------ deep nesting without a stack thread
 
 # With a limit of one process for its user, the interpreter cannot start the
-# thread that gives it a big stack and runs on the main thread's stack, whose
-# size the stack limit sets. Whatever that size, deep nesting must end with
+# thread that gives it a big stack and runs on a stack whose size the stack
+# limit sets (at least 1 MB). Whatever that size, deep nesting must end with
 # the report, not a crash. The address-space limit keeps a crash from taking
 # the machine's memory first; sanitizer builds reserve too much address space
 # for it, and their leak check needs a thread.
@@ -487,29 +496,29 @@ else
   main_stack main-stack-unlimited-parens  unlimited  '1\n'   'scrie ' '(*10000' 1 ')*10000'
   timed=
 
-  # Stacks as small as ordinary programs run on: no crash whatever the size,
-  # a one-line program from 64 KB, and what runs keeps running on a larger
-  # stack. The frames on the stack before the program runs count here.
-  if [ "$sanitized" = 1 ]; then
-    skip 'main-stack-ladder-*' 'sanitizer builds need stacks of megabytes'
-  else
-    limiter=(bash -c 'ulimit -v "$1" && ulimit -u 1 && ulimit -s "$0" && shift && exec "$@"')
-    runner=("$space" "${one_process[@]}")
-    ladder_quilo=$nobody_quilo
-    stacks=(24 28 32 48 64 96 120 124 128 192 256 512 1024)
-    printf '{scrie 1}' >"$w/program"
+  # Stack limits as small as ordinary programs run under: no crash whatever
+  # the limit, a one-line program from 64 KB, and what runs keeps running
+  # under a larger limit. Large integers need room on the stack too.
+  stacks=(24 28 32 48 64 96 120 124 128 192 256 512 1024 2048 4096)
+  limiter=(bash -c 'ulimit -v "$1" && ulimit -u 1 && ulimit -s "$0" && shift && exec "$@"')
+  runner=("$space" "${one_process[@]}")
+  ladder_quilo=$nobody_quilo
+  printf '{scrie 1}' >"$w/program"
+  printf '1\n' >"$tmp/output"
+  ladder main-stack-ladder-one-line 64 "${stacks[@]}"
+  printf '{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f %% 1000000007}' >"$w/program"
+  printf '641419708\n' >"$tmp/output"
+  ladder main-stack-ladder-factorial - "${stacks[@]}"
+  # 7 to the power 2^22: products of millions of digits.
+  printf '{fie x = 7; pentru (fie i = 0; i < 22; fie i = i + 1) fie x = x * x; scrie x %% 1000}' >"$w/program"
+  printf '401\n' >"$tmp/output"
+  ladder main-stack-ladder-large-integer 64 "${stacks[@]}"
+  for depth in 10 50 100 200 400; do
+    { printf 'scrie '; rep '(' $depth; printf 1; rep ')' $depth; } >"$w/program"
     printf '1\n' >"$tmp/output"
-    ladder main-stack-ladder-one-line 64 "${stacks[@]}"
-    printf '{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f %% 1000000007}' >"$w/program"
-    printf '641419708\n' >"$tmp/output"
-    ladder main-stack-ladder-factorial - "${stacks[@]}"
-    for depth in 10 50 100 200 400; do
-      { printf 'scrie '; rep '(' $depth; printf 1; rep ')' $depth; } >"$w/program"
-      printf '1\n' >"$tmp/output"
-      ladder "main-stack-ladder-parens-$depth" - "${stacks[@]}"
-    done
-    limiter=() runner=() ladder_quilo=$quilo
-  fi
+    ladder "main-stack-ladder-parens-$depth" - "${stacks[@]}"
+  done
+  limiter=() runner=() ladder_quilo=$quilo
 fi
 
 # ------------------------------------------- under an address-space limit
