@@ -4,8 +4,9 @@
 
 namespace BigStack {
 
-// Calls body(arg) on a stack as large as the machine allows, with the nesting
-// guard set near its end; returns body's result.
+// Calls body(arg) on a stack as large as the limits allow, with the nesting
+// guard set near its end; returns body's result. The stack is a thread's, or
+// where no thread can start, one switched to on this thread.
 int run(int (*body)(void*), void* arg);
 
 }  // namespace BigStack

@@ -7,6 +7,7 @@
 
 #include <gmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,8 @@ void gmpFree(void* p, size_t) { std::free(p); }
   Fatal::fatal(path + ": openFile: " + kind + " (" + reason + ")");
 }
 
+constexpr size_t kChunk = size_t{1} << 16;  // the least a read asks for beyond the file's size
+
 // The whole content of the program file, one character per byte.
 std::string readProgram(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,19 +70,27 @@ std::string readProgram(const std::string& path) {
     cannotOpen(path, "failed", std::strerror(error));
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) cannotOpen(path, "inappropriate type", "is a directory");
-  std::string text;
-  char buffer[1 << 16];
+  size_t expected = 0;
+  if (::fstat(fd, &info) == 0) {
+    if (S_ISDIR(info.st_mode)) cannotOpen(path, "inappropriate type", "is a directory");
+    if (S_ISREG(info.st_mode) && info.st_size > 0) expected = static_cast<size_t>(info.st_size);
+  }
+  // Read straight into the text, which has room for the file's size and one
+  // byte more (a read there meets the end): no buffer on the stack.
+  std::string text(expected + 1, '\0');
+  size_t length = 0;
   for (;;) {
-    ssize_t n = Stream::readSome(fd, buffer, sizeof buffer);
+    if (length == text.size()) text.resize(std::max(2 * text.size(), kChunk));
+    ssize_t n = Stream::readSome(fd, text.data() + length, text.size() - length);
     if (n < 0) {
       int error = errno;
       Fatal::fatal(path + ": readFile: failed (" + std::strerror(error) + ")");
     }
     if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+    length += static_cast<size_t>(n);
   }
   ::close(fd);
+  text.resize(length);
   return text;
 }
 

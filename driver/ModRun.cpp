@@ -40,26 +40,26 @@ void ResultLine::write() {
   LineWriter line;
   std::string& out = line.text();
   out += "((";
-  if (result_.failed) {
+  if (result_->failed) {
     out += "Left ";
-    appendShowText(out, result_.error);
+    appendShowText(out, result_->error);
   } else {
     out += "Right ";
-    appendShowValue(out, result_.value);
+    appendShowValue(out, result_->value);
   }
   out += ",[";
   bool first = true;
-  for (LogEntry& entry : result_.log.entries()) {
+  for (LogEntry& entry : result_->log.entries()) {
     if (!first) out += ',';
     first = false;
     appendShowText(out, logText(entry));
     line.mayFlush();
   }
   out += "]),fromList ";
-  result_.store.consult();
+  result_->store.consult();
   out += '[';
   first = true;
-  result_.store.forEach([&](std::string_view key, const Value& value) {
+  result_->store.forEach([&](std::string_view key, const Value& value) {
     if (!first) out += ',';
     first = false;
     out += '(';
@@ -76,7 +76,11 @@ void ResultLine::write() {
 ResultLine run(const parsing::ConstructParser& parser, std::string_view text, bool keepLog) {
   auto parsed = parsing::parseText(parser, text);
   if (!parsed.value) Fatal::fatal(parsed.error);
-  ResultLine result(runEvalIO(Env{}, Store{}, *parsed.value, keepLog));
+  // The environment, the store and the result are made in place on the heap.
+  std::unique_ptr<Env> env(new Env);
+  std::unique_ptr<Store> store(new Store);
+  ResultLine result(
+      std::unique_ptr<RunResult>(new RunResult(runEvalIO(std::move(*env), std::move(*store), *parsed.value, keepLog))));
   // The program is kept until the process ends: taking a large tree apart just
   // before exit is pure cost.
   static auto* kept = new std::vector<Eval>;

@@ -3,6 +3,7 @@
 
 #include "Construct.hpp"
 
+#include <memory>
 #include <string_view>
 
 namespace ModRun {
@@ -13,12 +14,12 @@ namespace ModRun {
 // from left to right.
 class ResultLine {
  public:
-  explicit ResultLine(ModEnvironment::RunResult result) : result_(std::move(result)) {}
+  explicit ResultLine(std::unique_ptr<ModEnvironment::RunResult> result) : result_(std::move(result)) {}
   // Produces the line and writes it, with its line feed, to standard output.
   void write();
 
  private:
-  ModEnvironment::RunResult result_;
+  std::unique_ptr<ModEnvironment::RunResult> result_;  // large: kept off the stack
 };
 
 // Parses the text with the parser, ending the process with the syntax error when

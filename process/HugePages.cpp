@@ -1,18 +1,20 @@
 #include "HugePages.hpp"
 
+#include "AddressSpace.hpp"
 #include "Fatal.hpp"
 
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
 namespace HugePages {
 namespace {
 
-constexpr int kStep = 64 << 20;  // heap growth and the size kept at its top when freed
+constexpr std::size_t kStep = std::size_t{64} << 20;  // heap growth and the size kept at its top when freed
 constexpr std::size_t kHuge = std::size_t{2} << 20;  // a huge page
 // Blocks from this size up are mapped here: the heap would map them itself,
 // outside the memory it marks.
@@ -62,10 +64,15 @@ void release(void* block, std::size_t bytes) {
 }
 
 void setUp() {
+  // Each growth asks for the padding beyond what it needs, so under a limit
+  // the padding takes only a share of the room: the heap's last growths must
+  // still fit.
+  std::size_t step = std::min(kStep, AddressSpace::share(AddressSpace::room()));
+  int pad = static_cast<int>(step);
   // The interpreter runs on a thread of its own, which would otherwise get an
   // arena that does not grow the heap.
-  enabled = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_TOP_PAD, kStep) == 1 &&
-            mallopt(M_TRIM_THRESHOLD, 2 * kStep) == 1 && mallopt(M_MMAP_THRESHOLD, kStep) == 1;
+  enabled = mallopt(M_ARENA_MAX, 1) == 1 && mallopt(M_TOP_PAD, pad) == 1 &&
+            mallopt(M_TRIM_THRESHOLD, 2 * pad) == 1 && mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMapped)) == 1;
   void* top = sbrk(0);
   if (top == reinterpret_cast<void*>(-1)) {
     enabled = false;

@@ -3,6 +3,8 @@
 #include "Limits.hpp"
 #include "Terminal.hpp"
 
+#include <memory>
+
 namespace ModEnvironment {
 
 std::string logText(LogEntry& entry) {
@@ -72,18 +74,18 @@ void update(std::pair<KeyRef, Value> entry, Store& map) { map.update(std::move(e
 
 
 
-RunResult runEvalIO(Env env, Store store, const Eval& computation, bool keepLog) {
-  Context context{std::move(env), std::move(store), Log(keepLog), {}};
+RunResult runEvalIO(Env&& env, Store&& store, const Eval& computation, bool keepLog) {
+  std::unique_ptr<Context> context(new Context{std::move(env), std::move(store), Log(keepLog), {}});
   RunResult result;
   Value value;
-  if (run(computation, context, value)) {
+  if (run(computation, *context, value)) {
     result.value = std::move(value);
   } else {
     result.failed = true;
-    result.error = std::move(context.error);
+    result.error = std::move(context->error);
   }
-  result.log = std::move(context.log);
-  result.store = std::move(context.store);
+  result.log = std::move(context->log);
+  result.store = std::move(context->store);
   return result;
 }
 

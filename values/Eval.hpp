@@ -174,8 +174,11 @@ struct RunResult {
 };
 
 // Runs the computation once against env and store, starting with an empty log.
-// keepLog false: nothing will display the log, so no entries are kept.
-RunResult runEvalIO(Env env, Store store, const Eval& computation, bool keepLog = true);
+// keepLog false: nothing will display the log, so no entries are kept. A store
+// (an environment too) is a large object: the run holds its own on the heap,
+// and callers should hold theirs and the result there, so that a small stack
+// keeps its room for nesting.
+RunResult runEvalIO(Env&& env, Store&& store, const Eval& computation, bool keepLog = true);
 
 // runEvalIO with an empty environment and an empty store.
 RunResult runarb(const Eval& computation);

@@ -82,7 +82,8 @@ Store& Store::operator=(Store&& other) noexcept {
     pending_ = std::exchange(other.pending_, {});
     index_ = std::exchange(other.index_, {});
     pendingNames_ = std::exchange(other.pendingNames_, {});
-    firstCharacters_ = std::exchange(other.firstCharacters_, {});
+    firstCharacters_ = other.firstCharacters_;
+    other.firstCharacters_.fill(0);
     textBlocks_ = std::exchange(other.textBlocks_, {});
     textFree_ = std::exchange(other.textFree_, nullptr);
     textLeft_ = std::exchange(other.textLeft_, 0);
@@ -91,8 +92,12 @@ Store& Store::operator=(Store&& other) noexcept {
     denseByName_ = std::exchange(other.denseByName_, {});
     lastDense_ = std::exchange(other.lastDense_, nullptr);
     denseNameLengths_ = std::exchange(other.denseNameLengths_, {});
-    familyTables_ = std::exchange(other.familyTables_, {});
-    familyOthers_ = std::exchange(other.familyOthers_, {});
+    // The counts are copied and cleared in place: an exchange would put
+    // copies of these large arrays on the stack.
+    familyTables_ = other.familyTables_;
+    other.familyTables_.fill(0);
+    familyOthers_ = other.familyOthers_;
+    other.familyOthers_.fill(0);
   }
   return *this;
 }

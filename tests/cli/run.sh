@@ -76,6 +76,16 @@ skip() {
   echo "skip $1: $2"
 }
 
+# unsanitize FILE: removes from FILE, in sanitizer builds, the warnings that
+# AddressSanitizer gives about the interpreter's stacks: about the very large
+# one when an exception unwinds it, and about the switch to a stack of its
+# own when no thread can start. They are not the interpreter's output.
+unsanitize() {
+  [ "$sanitized" = 1 ] || return 0
+  sed -i -e '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' \
+    -e '/^==[0-9]*==WARNING: ASan doesn.t fully support makecontext\/swapcontext functions/d' "$1"
+}
+
 # check NAME STATUS WANT_ERR COMMAND...: runs COMMAND in $w with the caller's
 # standard input. Standard output is captured and compared with
 # $tmp/want.out, unless the variable `to` names a file to write it to
@@ -93,9 +103,7 @@ check() {
   esac
   status=$?
   t1=${EPOCHREALTIME/./}
-  # AddressSanitizer warns about the interpreter's very large stack when an
-  # exception unwinds it; that warning is not the interpreter's output.
-  [ "$sanitized" = 1 ] && sed -i '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' "$tmp/got.err"
+  unsanitize "$tmp/got.err"
   [ -n "${timed:-}" ] && printf 'time %s: %d.%02d s\n' "$name" $(((t1 - t0) / 1000000)) $(((t1 - t0) % 1000000 / 10000))
 
   if [ "$status" != "$want_status" ]; then
@@ -165,6 +173,49 @@ prog_case() {
   run_files "$1" "$4" "$message"
 }
 
+# ladder NAME FROM SETTINGS...: runs quilo on $w/program, whose own output
+# when it runs is $tmp/output, once for each of SETTINGS in ascending order,
+# as `"${limiter[@]}" SETTING "${runner[@]}" "$ladder_quilo" program`. Each
+# run must end normally or with the report that memory or nesting ran out
+# (after part of the frame, up to the echo of the program), never otherwise;
+# once a run has ended normally, every later one must, as
+# must every run from the setting FROM up (- for none). Names the first run
+# that does not.
+ladder_quilo=$quilo
+ladder() {
+  local name=$1 from=$2 setting status ran=0 must=0 problem=
+  shift 2
+  want_frame program "$w/program" "$tmp/output" end >"$tmp/want.ran"
+  want_frame program "$w/program" - fatal >"$tmp/want.stopped"
+  for setting in "$@"; do
+    [ "$setting" = "$from" ] && must=1
+    (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$setting" "${runner[@]}" "$ladder_quilo" program) \
+      </dev/null >"$tmp/got.out" 2>"$tmp/got.err"
+    status=$?
+    unsanitize "$tmp/got.err"
+    if [ "$status" = 0 ] && [ ! -s "$tmp/got.err" ] && cmp -s "$tmp/want.ran" "$tmp/got.out"; then
+      ran=1
+    elif [ "$status" = 1 ] && [ "$(wc -c <"$tmp/got.out")" -le "$(wc -c <"$tmp/want.stopped")" ] &&
+      cmp -s -n "$(wc -c <"$tmp/got.out")" "$tmp/want.stopped" "$tmp/got.out" &&
+      grep -Exq 'quilo: (out of memory|the program is nested too deeply)' "$tmp/got.err"; then
+      if [ "$must" = 1 ]; then
+        problem="stops with \"$(excerpt "$tmp/got.err")\""
+      elif [ "$ran" = 1 ]; then
+        problem="stops with \"$(excerpt "$tmp/got.err")\" after a smaller setting ran"
+      fi
+    else
+      problem="status $status, stderr \"$(excerpt "$tmp/got.err")\""
+    fi
+    [ -z "$problem" ] || break
+  done
+  if [ -z "$problem" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s at %s: %s\n' "$name" "$setting" "$problem"
+  fi
+}
+
 # ------------------------------------------- main program: its fatal paths
 
 # A program file under several names; its run writes 1 and has the result
@@ -202,18 +253,32 @@ open_fails missing-file-blank-path 'no such/file: openFile: does not exist (No s
 open_fails directory 'sub: openFile: inappropriate type (is a directory)' sub
 open_fails directory-slash 'sub/: openFile: inappropriate type (is a directory)' sub/
 
+# Cases that need an ordinary user run, as root, as user nobody: `as_nobody`
+# is the command prefix for that, empty when there is none. The checkout may
+# lie where nobody cannot reach it (under a directory of mode 700), so such
+# runs use a copy of the interpreter in the working directory.
+as_nobody=()
+nobody_quilo=$quilo
+if [ "$(id -u)" != 0 ]; then
+  as_nobody=(env)
+elif command -v setpriv >/dev/null; then
+  drop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if ! "${drop[@]}" test -x "$quilo" 2>/dev/null; then
+    nobody_quilo=$tmp/quilo
+    cp "$quilo" "$nobody_quilo" && chmod 755 "$nobody_quilo"
+  fi
+  if "${drop[@]}" test -x "$nobody_quilo" 2>/dev/null; then as_nobody=("${drop[@]}"); fi
+fi
+
 # A file that may not be read: as root, the run drops to user nobody.
 printf '%s' "$program" >"$w/locked"
 chmod 000 "$w/locked"
-if [ "$(id -u)" != 0 ]; then
-  open_fails unreadable-file 'locked: openFile: permission denied (Permission denied)' locked
-elif command -v setpriv >/dev/null &&
-  setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$quilo" 2>/dev/null; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  open_fails unreadable-file 'locked: openFile: permission denied (Permission denied)' locked
-  as_user=()
-else
+if [ ${#as_nobody[@]} = 0 ]; then
   skip unreadable-file 'running as root and cannot drop to user nobody'
+else
+  as_user=("${as_nobody[@]}")
+  quilo=$nobody_quilo open_fails unreadable-file 'locked: openFile: permission denied (Permission denied)' locked
+  as_user=()
 fi
 
 #    name                ending     arguments
@@ -391,22 +456,14 @@ timed=
 # ------------------------------------ deep nesting without a stack thread
 
 # With a limit of one process for its user, the interpreter cannot start the
-# thread that gives it a big stack and runs on the main thread's stack, whose
-# size the stack limit sets. Whatever that size, deep nesting must end with
+# thread that gives it a big stack and runs on a stack whose size the stack
+# limit sets (at least 1 MB). Whatever that size, deep nesting must end with
 # the report, not a crash. The address-space limit keeps a crash from taking
 # the machine's memory first; sanitizer builds reserve too much address space
 # for it, and their leak check needs a thread.
-one_process=(env) # runs its command as a user with no other process
-if [ "$(id -u)" = 0 ]; then
-  if command -v setpriv >/dev/null &&
-    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$quilo" 2>/dev/null; then
-    one_process=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  else
-    one_process=()
-  fi
-fi
+one_process=("${as_nobody[@]}") # runs its command as a user with no other process
 space=2000000
-if [ "$sanitized" = 1 ]; then
+if [ "$sanitized" = 1 ] && [ ${#one_process[@]} != 0 ]; then
   space=unlimited
   one_process=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "${one_process[@]}")
 fi
@@ -416,7 +473,7 @@ else
   # main_stack NAME STACK OUTPUT PIECES...: `nested` on a main stack of
   # STACK KB ("unlimited" for no limit).
   main_stack() {
-    local name=$1
+    local name=$1 quilo=$nobody_quilo
     runner=(bash -c 'ulimit -s "$0" && ulimit -v "$1" && ulimit -u 1 && shift && exec "$@"'
       "$2" "$space" "${one_process[@]}")
     shift 2
@@ -438,24 +495,63 @@ else
   main_stack main-stack-8m-parens         8192       '1\n'   'scrie ' '(*700' 1 ')*700'
   main_stack main-stack-unlimited-parens  unlimited  '1\n'   'scrie ' '(*10000' 1 ')*10000'
   timed=
+
+  # Stack limits as small as ordinary programs run under: no crash whatever
+  # the limit, a one-line program from 64 KB, and what runs keeps running
+  # under a larger limit. Large integers need room on the stack too.
+  stacks=(24 28 32 48 64 96 120 124 128 192 256 512 1024 2048 4096)
+  limiter=(bash -c 'ulimit -v "$1" && ulimit -u 1 && ulimit -s "$0" && shift && exec "$@"')
+  runner=("$space" "${one_process[@]}")
+  ladder_quilo=$nobody_quilo
+  printf '{scrie 1}' >"$w/program"
+  printf '1\n' >"$tmp/output"
+  ladder main-stack-ladder-one-line 64 "${stacks[@]}"
+  printf '{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f %% 1000000007}' >"$w/program"
+  printf '641419708\n' >"$tmp/output"
+  ladder main-stack-ladder-factorial - "${stacks[@]}"
+  # 7 to the power 2^22: products of millions of digits.
+  printf '{fie x = 7; pentru (fie i = 0; i < 22; fie i = i + 1) fie x = x * x; scrie x %% 1000}' >"$w/program"
+  printf '401\n' >"$tmp/output"
+  ladder main-stack-ladder-large-integer 64 "${stacks[@]}"
+  for depth in 10 50 100 200 400; do
+    { printf 'scrie '; rep '(' $depth; printf 1; rep ')' $depth; } >"$w/program"
+    printf '1\n' >"$tmp/output"
+    ladder "main-stack-ladder-parens-$depth" - "${stacks[@]}"
+  done
+  limiter=() runner=() ladder_quilo=$quilo
 fi
 
-# Under a small address-space limit no thread stack can be reserved at all,
-# and the heap competes with the main stack for what is left: the run may
-# end either way, but in order.
+# ------------------------------------------- under an address-space limit
+
+# The reservations made up front (the big stack, the heap's padding) follow
+# the limit: small programs run under every limit from 48 MB up, and what
+# runs under a limit runs under every larger one. The limits sampled lie
+# about the sizes of fixed reservations, where runs used to fail.
 if [ "$sanitized" = 1 ]; then
-  skip 'small-address-space-*' 'sanitizer builds reserve huge address space'
+  skip 'address-space-*' 'sanitizer builds cannot run under an address-space limit'
 else
-  printf 'scrie 1' >"$w/program"
-  if ! (cd "$w" && bash -c 'ulimit -v 20000 && exec "$0" program' "$quilo") >/dev/null 2>&1; then
-    skip 'small-address-space-*' 'the interpreter does not start in 20 MB of address space'
-  else
-    { printf 'scrie '; rep '(' 700; printf 1; rep ')' 700; } >"$w/program"
-    for stack in 256 1024 unlimited; do
-      to=/dev/null check "small-address-space-$stack" 1 '~^quilo: (the program is nested too deeply|out of memory)$' \
-        bash -c 'ulimit -v 20000 && ulimit -s "$1" && exec "$0" program' "$quilo" "$stack"
-    done
-  fi
+  limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
+  spaces=()
+  for mb in 8 12 16 20 24 32 40 48 56 64 96 136 200 264 296 328 400 600 1032 1064 1100 2048 4104 4140 4176 8704; do
+    spaces+=($((mb * 1024)))
+  done
+  while IFS='|' read -r name output program; do
+    printf '%s' "$program" >"$w/program"
+    printf '%s\n' "$output" >"$tmp/output"
+    ladder "address-space-$name" $((48 * 1024)) "${spaces[@]}"
+  done <<'END'
+factorial|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
+table|99999|{pentru (fie i = 0; i < 100000; fie i = i + 1) fie t[i] = i; scrie t[99999]}
+sum|4999950000|{fie s = 0; pentru (fie i = 0; i < 100000; fie i = i + 1) fie s = s + i; scrie s}
+END
+  printf '1\n' >"$tmp/output"
+  for depth in 700 10000; do
+    { printf 'scrie '; rep '(' $depth; printf 1; rep ')' $depth; } >"$w/program"
+    ladder "address-space-parens-$depth" - "${spaces[@]}"
+    { rep '{' $depth; printf 'scrie 1'; rep '}' $depth; } >"$w/program"
+    ladder "address-space-blocks-$depth" - "${spaces[@]}"
+  done
+  limiter=()
 fi
 
 # ------------------------------------------------- running out of memory
