@@ -115,6 +115,22 @@ bool relation(IntOp op, int cmp) {
   return false;
 }
 
+// A kept integer holds at most twice the limbs its value needs, or kEagerLimbs:
+// a result written into the digits of a big operand or of a spare cell would
+// otherwise keep all of them for as long as it lives. The small copy is made
+// before the big digits are freed, so that it is not cut out of them, which would
+// leave a hole too small for the next big integer.
+void fitDigits(mpz_ptr v) {
+  auto alloc = static_cast<std::size_t>(v->_mp_alloc);
+  auto size = static_cast<std::size_t>(std::abs(v->_mp_size));
+  if (alloc <= kEagerLimbs || alloc <= 2 * size) return;
+  mpz_t fitted;
+  mpz_init2(fitted, (size == 0 ? 1 : size) * GMP_NUMB_BITS);
+  mpz_set(fitted, v);
+  mpz_swap(fitted, v);
+  mpz_clear(fitted);
+}
+
 // The operation on two computed integers, the divisor known to be non-zero. out
 // may be one of the operands.
 void computeBig(IntOp op, mpz_srcptr i, mpz_srcptr j, mpz_ptr out) {
@@ -228,6 +244,10 @@ std::size_t Int::limbs() const {
   return size == 0 ? 1 : size;
 }
 
+std::size_t Int::heldLimbs() const {
+  return isSmall() ? 0 : static_cast<std::size_t>(cell()->value.get_mpz_t()->_mp_alloc);
+}
+
 mpz_srcptr Int::view(__mpz_struct& tmp, mp_limb_t& limb) const {
   if (!isSmall()) return cell()->value.get_mpz_t();
   std::int64_t v = small();
@@ -252,6 +272,7 @@ class Forcing {
       if (c->op == IntOp::Source) {
         c->source->compute(c->value);
         checkSize(c->value.get_mpz_t());
+        fitDigits(c->value.get_mpz_t());
         c->source.reset();
         c->computed = true;
         stack.pop_back();
@@ -288,7 +309,8 @@ class Forcing {
   // Computes c from its computed operands. The result goes into the digits of an
   // operand that c alone holds, when there is one: forcing a chain such as a
   // product built pass by pass then grows one integer in place, as a loop over
-  // a native integer would.
+  // a native integer would. A result much smaller than those digits is then
+  // copied out of them.
   static void compute(Cell* c) {
     const Int& a = c->a;
     const Int& b = c->b;
@@ -298,6 +320,7 @@ class Forcing {
     if (c->op == IntOp::Not) {
       mpz_srcptr i = a.view(ta, la);
       computeBig(c->op, i, i, out);
+      fitDigits(out);
       return;
     }
     ensureRoom(resultLimbs(c->op, a.limbs(), b.limbs()));
@@ -311,6 +334,7 @@ class Forcing {
       computeBig(c->op, a.view(ta, la), b.view(tb, lb), out);
     }
     checkSize(out);
+    fitDigits(out);
   }
 
   static std::vector<Cell*> stack_;
@@ -416,6 +440,7 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
           return fromSmall(s);
         }
       }
+      fitDigits(c->value.get_mpz_t());
       return Int(c);
     }
   }

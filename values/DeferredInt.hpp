@@ -99,6 +99,9 @@ class Int {
     }
     return bigSmallValue(out);
   }
+  // The limbs allocated for its digits: 0 when it is held inline. A kept integer
+  // holds at most twice the limbs its value needs, or kEagerLimbs.
+  std::size_t heldLimbs() const;
 
   // Operations: computed at once when both operands are known and small and the
   // operation cannot fail, otherwise pending. The result of a comparison or Not is

@@ -8,6 +8,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -324,6 +325,61 @@ TEST(DeferredInt, ForcingReusesDigitsOnlyOfOperandsNobodyElseHolds) {
   EXPECT_EQ(show(doubled), mpz_class(want * 2).get_str());
   EXPECT_EQ(show(f), want.get_str());
   for (const auto& [partial, value] : kept) EXPECT_EQ(show(partial), value.get_str());
+}
+
+// A kept integer holds at most twice the limbs its value needs, or kEagerLimbs.
+void expectSized(const Int& kept, const mpz_class& want) {
+  EXPECT_EQ(show(kept), want.get_str());
+  std::size_t needs = mpz_size(want.get_mpz_t());
+  EXPECT_LE(kept.heldLimbs(), std::max(2 * needs, kEagerLimbs)) << "value of " << needs << " limbs";
+}
+
+TEST(DeferredInt, ResultWrittenIntoABigOperandKeepsOnlyItsOwnSize) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 7, 50000);  // over 2000 limbs, squared twice as many
+  Int x(power);
+  Int square = Int::binary(IntOp::Mul, x, x);  // held here too: its digits are not reused
+  struct Case {
+    IntOp op;
+    Int second;
+    mpz_class want;
+  };
+  const mpz_class big = power * power + 5;
+  const std::vector<Case> cases = {
+      {IntOp::Mod, Int::fromSmall(10), big % 10},
+      {IntOp::Div, square, 1},
+      {IntOp::Sub, square, 5},
+      {IntOp::Lt, x, 0},
+      {IntOp::Div, x, big / power},  // big enough to keep
+  };
+  for (const Case& c : cases) {
+    // x * x + 5 is held only by the cell computed from it, which writes into its digits.
+    Int first = Int::binary(IntOp::Add, Int::binary(IntOp::Mul, x, x), Int::fromSmall(5));
+    Int kept = Int::binary(c.op, first, c.second);
+    first = Int();
+    expectSized(kept, c.want);
+  }
+}
+
+TEST(DeferredInt, SpareCellsReusedKeepOnlyTheResultsSize) {
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 7, 50000);
+  Int x(power);
+  // Pending cells take every spare cell there is; then a big computed integer
+  // given back is the only one left.
+  std::vector<Int> pending;
+  for (int k = 0; k < 64; ++k) pending.push_back(Int::binary(IntOp::Add, x, Int::fromSmall(k)));
+  auto bigGivenBack = [&] {
+    Int y = Int::binary(IntOp::Mul, x, x);
+    y.force();
+  };
+  bigGivenBack();
+  Int twenty = big("10000000000000000000");
+  Int sum = Int::binary(IntOp::Add, twenty, Int::fromSmall(7));  // computed at once
+  expectSized(sum, mpz_class("10000000000000000007", 10));
+  bigGivenBack();
+  Int rest = Int::binary(IntOp::Mod, x, twenty);  // pending; x is held here
+  expectSized(rest, power % mpz_class("10000000000000000000", 10));
 }
 
 TEST(DeferredInt, BigDisplayKeptWithTheIntegerAndShared) {
