@@ -1,0 +1,152 @@
+#include "ElementTables.hpp"
+
+#include <algorithm>
+
+namespace ModEnvironment {
+
+ElementTables& ElementTables::operator=(ElementTables&& other) noexcept {
+  tables_ = std::exchange(other.tables_, {});
+  byName_ = std::exchange(other.byName_, {});
+  last_ = std::exchange(other.last_, nullptr);
+  nameLengths_ = std::exchange(other.nameLengths_, {});
+  familyTables_ = std::exchange(other.familyTables_, {});
+  familyOthers_ = std::exchange(other.familyOthers_, {});
+  return *this;
+}
+
+ElementTables::Table* ElementTables::tableOf(std::string_view name) {
+  Table* t = findTable(name);
+  if (t == nullptr) t = make(name);
+  last_ = t;
+  return t;
+}
+
+ElementTables::Table* ElementTables::make(std::string_view name) {
+  tables_.push_back(std::make_unique<Table>());
+  Table* t = tables_.back().get();
+  t->name = name;
+  byName_.insert(t->name, hashText(t->name), t);
+  t->family = familyOf(name);
+  ++familyTables_[t->family];
+  if (std::find(nameLengths_.begin(), nameLengths_.end(), name.size()) == nameLengths_.end()) {
+    nameLengths_.push_back(name.size());
+  }
+  return t;
+}
+
+ElementTables::Table* ElementTables::findTable(std::string_view name) const {
+  if (last_ != nullptr && last_->name == name) return last_;
+  return byName_.find(name, hashText(name));
+}
+
+ElementTables::Place ElementTables::placeOf(std::string_view name, std::int64_t index) {
+  if (index >= 0 && index < kLimit) return {tableOf(name), static_cast<std::size_t>(index)};
+  if (index < 0 && index > -kLimit) {
+    Table* t = tableOf(name);
+    if (t->minus == nullptr) {
+      std::string minus = t->name + "-";
+      t->minus = findTable(minus);
+      if (t->minus == nullptr) t->minus = make(minus);
+    }
+    return {t->minus, static_cast<std::size_t>(-index)};
+  }
+  return {};
+}
+
+ElementTables::Entry* ElementTables::find(std::string_view name, std::int64_t index, Place& at, bool& answered) {
+  at = placeOf(name, index);
+  answered = false;
+  if (at.table != nullptr && at.index < at.table->entries.size()) {
+    readAhead(*at.table, at.index);
+    if (Entry* n = at.table->entries[at.index]) {
+      answered = true;
+      return n;
+    }
+    answered = holdsAll(*at.table);
+  }
+  return nullptr;
+}
+
+bool ElementTables::add(const Place& at, Entry* n) {
+  ++at.table->made;
+  if (put(*at.table, at.index, n)) return true;
+  at.table->outside.emplace_back(at.index, n);
+  return false;
+}
+
+bool ElementTables::put(Table& table, std::size_t i, Entry* n) {
+  if (i >= table.entries.size()) {
+    // A table at most a few times larger than the name's entries, so that sparse
+    // indices cost no memory, while indices that fill a range in any order soon
+    // all find a place.
+    if (i >= 4 * std::max(table.filled, table.made) + 4096) return false;
+    table.entries.resize(std::max(i + 1, 2 * table.entries.size()));
+    takeInside(table);
+  }
+  if (table.entries[i] == nullptr) ++table.filled;
+  table.entries[i] = n;
+  return true;
+}
+
+void ElementTables::takeInside(Table& table) {
+  std::size_t kept = 0;
+  for (auto [index, n] : table.outside) {
+    if (index >= table.entries.size()) {
+      table.outside[kept++] = {index, n};
+    } else if (table.entries[index] == nullptr) {
+      table.entries[index] = n;
+      ++table.filled;
+    }
+  }
+  table.outside.resize(kept);
+  if (kept == 0) table.outside.shrink_to_fit();
+}
+
+void ElementTables::readAhead(Table& table, std::size_t index) {
+  // A table used with a steady step is far apart in memory when the step is
+  // large, and so are elements made in one order and used in another: the
+  // place 8 steps on is fetched, and the entry 4 steps on, whose place was
+  // fetched 4 steps ago, so that both have come when they are used.
+  auto step = static_cast<std::int64_t>(index - table.lastIndex);
+  bool steady = step == table.lastStep && step != 0;
+  table.lastIndex = index;
+  table.lastStep = step;
+  if (!steady) return;
+  std::size_t size = table.entries.size();
+  std::size_t place = index + static_cast<std::size_t>(8 * step);
+  if (place < size) __builtin_prefetch(&table.entries[place]);
+  std::size_t entry = index + static_cast<std::size_t>(4 * step);
+  if (entry < size && table.entries[entry] != nullptr) __builtin_prefetch(&table.entries[entry]->value);
+}
+
+std::size_t ElementTables::familyOf(std::string_view text) {
+  while (!text.empty() && text.back() >= '0' && text.back() <= '9') text.remove_suffix(1);
+  return hashText(text) & (kFamilies - 1);
+}
+
+ElementTables::Entry* ElementTables::findText(std::string_view text) const {
+  if (tables_.empty()) return nullptr;
+  // An entry may stand only in a name's table. Its text is then that name and
+  // the index in decimal without leading zeros: try the names of each length a
+  // table has.
+  for (std::size_t length : nameLengths_) {
+    if (length >= text.size() || text.size() - length > 18) continue;  // 18 digits: beyond any table
+    std::string_view digits = text.substr(length);
+    if (digits.size() > 1 && digits[0] == '0') continue;
+    std::uint64_t index = 0;
+    bool decimal = true;
+    for (char c : digits) {
+      if (c < '0' || c > '9') {
+        decimal = false;
+        break;
+      }
+      index = index * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!decimal) continue;
+    const Table* t = findTable(text.substr(0, length));
+    if (t != nullptr && index < t->entries.size() && t->entries[index] != nullptr) return t->entries[index];
+  }
+  return nullptr;
+}
+
+}  // namespace ModEnvironment

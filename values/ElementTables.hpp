@@ -1,0 +1,110 @@
+// The entries of name[index] with a small index, in a table by index for each
+// name: elements used in order are found in order in memory. name[-i] has the
+// text of the element i of the name followed by "-", and is held in that name's
+// table. A table holds entries made elsewhere too: the store puts an entry in
+// its table when it makes it or finds it by its text.
+#pragma once
+
+#include "FlatIndex.hpp"
+#include "OrderedMap.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace ModEnvironment {
+
+class ElementTables {
+ public:
+  using Entry = OrderedMap::Entry;
+
+  struct Table {
+    std::string name;
+    std::vector<Entry*> entries;
+    std::size_t filled = 0;
+    std::size_t made = 0;  // entries made of name[index] with a small index, in the table or not
+    // The entries made beyond the table's end, by index, in the index by text
+    // too. Each moves into the table when the table reaches it, so below the
+    // end an empty place holds none of the name's own entries.
+    std::vector<std::pair<std::size_t, Entry*>> outside;
+    std::size_t family = 0;  // the slot of the name's family
+    std::size_t lastIndex = 0;  // the place last used
+    std::int64_t lastStep = 0;  // from the place used before it
+    Table* minus = nullptr;  // the table of the name followed by "-", once needed
+  };
+  // The place of name[index]: its table and the index in it; no table when the
+  // index is too large for any table.
+  struct Place {
+    Table* table = nullptr;
+    std::size_t index = 0;
+  };
+
+  ElementTables() = default;
+  ElementTables(ElementTables&& other) noexcept { *this = std::move(other); }
+  ElementTables& operator=(ElementTables&& other) noexcept;
+
+  bool empty() const { return tables_.empty(); }
+
+  // The place of name[index], making the name's table when it has none.
+  Place placeOf(std::string_view name, std::int64_t index);
+  // The entry of name[index] where its table answers for it (answered true):
+  // the entry in its place, or nullptr for an empty place below the table's end
+  // that no other entry can have the text of. at is the element's place.
+  Entry* find(std::string_view name, std::int64_t index, Place& at, bool& answered);
+  // Puts an entry found by its text in its place where the table may grow that far.
+  void found(const Place& at, Entry* n) {
+    if (at.table != nullptr) put(*at.table, at.index, n);
+  }
+  // Puts a new entry of name[index] in its place where the table may grow that
+  // far; false when it lies beyond the table's reach for now, where it must be
+  // found by its text until the table reaches it.
+  bool add(const Place& at, Entry* n);
+
+  // Counts an entry of the index by text that no table holds, which may share
+  // its text with a table's element.
+  void countText(std::string_view text) {
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') ++familyOthers_[familyOf(text)];
+  }
+  // The entry under a text that only a table may hold, nullptr when none does.
+  Entry* findText(std::string_view text) const;
+
+ private:
+  Table* tableOf(std::string_view name);
+  Table* make(std::string_view name);
+  // The name's table, nullptr when it has none.
+  Table* findTable(std::string_view name) const;
+  // Puts the entry in the table where the table may grow that far.
+  static bool put(Table& table, std::size_t index, Entry* n);
+  // Moves the entries made beyond the table's end that it now reaches into it.
+  static void takeInside(Table& table);
+  // Fetches ahead the places and entries a few steps on while the table is
+  // used with a steady step.
+  static void readAhead(Table& table, std::size_t index);
+
+  static constexpr std::int64_t kLimit = std::int64_t{1} << 40;
+  std::vector<std::unique_ptr<Table>> tables_;
+  FlatIndex<std::string_view, Table> byName_;
+  Table* last_ = nullptr;
+  std::vector<std::size_t> nameLengths_;  // each length of a name with a table, once
+
+  // A text can be both a name's element and another name's, or a variable's
+  // (a12 is a[12], a1[2] and the variable a12), only when the texts share their
+  // family: what is left with the trailing digits removed. Families are counted
+  // in slots of their hash: the names with a table, and the entries in the index
+  // by text that end in a digit and are no table's own. A name alone in its slot
+  // with no such entry has all its entries below its table's end in the table.
+  static constexpr std::size_t kFamilies = 1024;
+  static std::size_t familyOf(std::string_view text);
+  std::array<std::uint32_t, kFamilies> familyTables_{};
+  std::array<std::uint64_t, kFamilies> familyOthers_{};
+  bool holdsAll(const Table& table) const {
+    return familyTables_[table.family] == 1 && familyOthers_[table.family] == 0;
+  }
+};
+
+}  // namespace ModEnvironment
