@@ -1,8 +1,14 @@
 #include "ElementTables.hpp"
 
 #include <algorithm>
+#include <bit>
 
 namespace ModEnvironment {
+
+namespace {
+// The bit width of an index: an index of width w is below 2^w.
+std::size_t widthOf(std::size_t index) { return static_cast<std::size_t>(std::bit_width(index)); }
+}  // namespace
 
 ElementTables& ElementTables::operator=(ElementTables&& other) noexcept {
   tables_ = std::exchange(other.tables_, {});
@@ -68,19 +74,32 @@ ElementTables::Entry* ElementTables::find(std::string_view name, std::int64_t in
 }
 
 bool ElementTables::add(const Place& at, Entry* n) {
-  ++at.table->made;
-  if (put(*at.table, at.index, n)) return true;
+  if (put(*at.table, at.index, n, true)) return true;
   at.table->outside.emplace_back(at.index, n);
+  ++at.table->outsideByWidth[widthOf(at.index)];
   return false;
 }
 
-bool ElementTables::put(Table& table, std::size_t i, Entry* n) {
+bool ElementTables::put(Table& table, std::size_t i, Entry* n, bool fresh) {
   if (i >= table.entries.size()) {
-    // A table at most a few times larger than the name's entries, so that sparse
-    // indices cost no memory, while indices that fill a range in any order soon
-    // all find a place.
-    if (i >= 4 * std::max(table.filled, table.made) + 4096) return false;
-    table.entries.resize(std::max(i + 1, 2 * table.entries.size()));
+    // The table grows to a power of two above i only where at least a quarter
+    // of its places would be filled: by its entries, the new one and the
+    // entries beyond its end that it would reach. An entry found by its text may
+    // be one of those beyond the end, and is not counted again; one that is not
+    // counts for nothing, which only makes the test stricter. Sparse indices
+    // then cost no memory, while indices that fill a range in any order join
+    // the table once they fill a quarter of it. It grows as far as the entries
+    // beyond its end allow, so that they are taken in at once.
+    std::size_t width = widthOf(i);
+    std::size_t reached = table.filled + (fresh ? 1 : 0);
+    for (std::size_t w = 0; w <= width; ++w) reached += table.outsideByWidth[w];
+    if (reached < (std::size_t{1} << width) / 4) return false;
+    for (std::size_t w = width + 1; w < kWidths; ++w) {
+      if (table.outsideByWidth[w] == 0) continue;
+      reached += table.outsideByWidth[w];
+      if (reached >= (std::size_t{1} << w) / 4) width = w;
+    }
+    table.entries.resize(std::size_t{1} << width);
     takeInside(table);
   }
   if (table.entries[i] == nullptr) ++table.filled;
@@ -90,10 +109,20 @@ bool ElementTables::put(Table& table, std::size_t i, Entry* n) {
 
 void ElementTables::takeInside(Table& table) {
   std::size_t kept = 0;
-  for (auto [index, n] : table.outside) {
+  std::size_t count = table.outside.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    // The places are far apart: each is fetched a few entries ahead.
+    constexpr std::size_t kAhead = 16;
+    if (k + kAhead < count && table.outside[k + kAhead].first < table.entries.size()) {
+      __builtin_prefetch(&table.entries[table.outside[k + kAhead].first], 1);
+    }
+    auto [index, n] = table.outside[k];
     if (index >= table.entries.size()) {
       table.outside[kept++] = {index, n};
-    } else if (table.entries[index] == nullptr) {
+      continue;
+    }
+    --table.outsideByWidth[widthOf(index)];
+    if (table.entries[index] == nullptr) {
       table.entries[index] = n;
       ++table.filled;
     }

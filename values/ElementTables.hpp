@@ -23,15 +23,22 @@ class ElementTables {
  public:
   using Entry = OrderedMap::Entry;
 
+  static constexpr std::int64_t kLimit = std::int64_t{1} << 40;  // the indices a table may hold, below it
+  static constexpr std::size_t kWidths = 41;  // bit widths of those indices, 0 to 40
+
   struct Table {
     std::string name;
+    // The places from 0 up, a power of two of them, at least a quarter of
+    // them filled: a table grows only where it stays that full.
     std::vector<Entry*> entries;
     std::size_t filled = 0;
-    std::size_t made = 0;  // entries made of name[index] with a small index, in the table or not
     // The entries made beyond the table's end, by index, in the index by text
     // too. Each moves into the table when the table reaches it, so below the
     // end an empty place holds none of the name's own entries.
     std::vector<std::pair<std::size_t, Entry*>> outside;
+    // How many of them have each bit width of their index: those below 2^w are
+    // the ones of width w or less.
+    std::array<std::uint32_t, kWidths> outsideByWidth{};
     std::size_t family = 0;  // the slot of the name's family
     std::size_t lastIndex = 0;  // the place last used
     std::int64_t lastStep = 0;  // from the place used before it
@@ -56,9 +63,14 @@ class ElementTables {
   // the entry in its place, or nullptr for an empty place below the table's end
   // that no other entry can have the text of. at is the element's place.
   Entry* find(std::string_view name, std::int64_t index, Place& at, bool& answered);
+  // True when only the index by text may hold the element at a place beyond its
+  // table's end: no other table shares the name's family.
+  bool onlyByText(const Place& at) const {
+    return at.table != nullptr && at.index >= at.table->entries.size() && familyTables_[at.table->family] == 1;
+  }
   // Puts an entry found by its text in its place where the table may grow that far.
   void found(const Place& at, Entry* n) {
-    if (at.table != nullptr) put(*at.table, at.index, n);
+    if (at.table != nullptr) put(*at.table, at.index, n, false);
   }
   // Puts a new entry of name[index] in its place where the table may grow that
   // far; false when it lies beyond the table's reach for now, where it must be
@@ -78,15 +90,15 @@ class ElementTables {
   Table* make(std::string_view name);
   // The name's table, nullptr when it has none.
   Table* findTable(std::string_view name) const;
-  // Puts the entry in the table where the table may grow that far.
-  static bool put(Table& table, std::size_t index, Entry* n);
+  // Puts the entry in the table where the table may grow that far; fresh when
+  // it is a new entry, not one of those beyond the end.
+  static bool put(Table& table, std::size_t index, Entry* n, bool fresh);
   // Moves the entries made beyond the table's end that it now reaches into it.
   static void takeInside(Table& table);
   // Fetches ahead the places and entries a few steps on while the table is
   // used with a steady step.
   static void readAhead(Table& table, std::size_t index);
 
-  static constexpr std::int64_t kLimit = std::int64_t{1} << 40;
   std::vector<std::unique_ptr<Table>> tables_;
   FlatIndex<std::string_view, Table> byName_;
   Table* last_ = nullptr;

@@ -141,7 +141,8 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
   bool answered = false;
   Node* n = tables_.find(name, index, at, answered);
   if (answered) return n;
-  n = byText(elementText(name, index));
+  const std::string& text = elementText(name, index);
+  n = tables_.onlyByText(at) ? index_.find(text, hashText(text), map_.entries()) : byText(text);
   if (n != nullptr) tables_.found(at, n);
   return n;
 }
