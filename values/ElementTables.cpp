@@ -1,14 +1,8 @@
 #include "ElementTables.hpp"
 
 #include <algorithm>
-#include <bit>
 
 namespace ModEnvironment {
-
-namespace {
-// The bit width of an index: an index of width w is below 2^w.
-std::size_t widthOf(std::size_t index) { return static_cast<std::size_t>(std::bit_width(index)); }
-}  // namespace
 
 ElementTables& ElementTables::operator=(ElementTables&& other) noexcept {
   tables_ = std::exchange(other.tables_, {});
@@ -69,15 +63,40 @@ ElementTables::Entry* ElementTables::find(std::string_view name, std::int64_t in
       return n;
     }
     answered = holdsAll(*at.table);
+  } else if (at.table != nullptr && covers(*at.table, at.index) && !marked(*at.table, at.index)) {
+    answered = holdsAll(*at.table);
   }
   return nullptr;
 }
 
-bool ElementTables::add(const Place& at, Entry* n) {
-  if (put(*at.table, at.index, n, true)) return true;
-  at.table->outside.emplace_back(at.index, n);
-  ++at.table->outsideByWidth[widthOf(at.index)];
-  return false;
+ElementTables::Kept ElementTables::add(const Place& at, Entry* n) {
+  Table& table = *at.table;
+  if (put(table, at.index, n, true)) return Kept::inTable;
+  ++table.outsideByWidth[widthOf(at.index)];
+  if (mark(table, at.index)) {
+    table.waiting.emplace_back(at.index, n);
+    return Kept::waiting;
+  }
+  table.outside.emplace_back(at.index, n);
+  return Kept::byText;
+}
+
+bool ElementTables::mark(Table& table, std::size_t i) {
+  if (table.seen.empty() || widthOf(i) > table.seenWidth) {
+    // At most 16 bytes of bits for each entry beyond the end: 128 places.
+    std::size_t width = std::max<std::size_t>(widthOf(i), 6);
+    std::size_t beyond = table.outside.size() + table.waiting.size() + 1;
+    if ((std::size_t{1} << width) > 128 * beyond) return false;
+    table.seen.resize((std::size_t{1} << width) / 64);
+    table.seenWidth = width;
+    // The waiting entries are marked already; those in the index by text may
+    // lie beyond the bits before.
+    for (auto [index, e] : table.outside) {
+      if (widthOf(index) <= width) table.seen[index / 64] |= std::uint64_t{1} << (index % 64);
+    }
+  }
+  table.seen[i / 64] |= std::uint64_t{1} << (i % 64);
+  return true;
 }
 
 bool ElementTables::put(Table& table, std::size_t i, Entry* n, bool fresh) {
@@ -108,17 +127,27 @@ bool ElementTables::put(Table& table, std::size_t i, Entry* n, bool fresh) {
 }
 
 void ElementTables::takeInside(Table& table) {
+  takeInside(table, table.outside);
+  takeInside(table, table.waiting);
+  // Below the end the bits tell nothing.
+  if (!table.seen.empty() && table.entries.size() >= std::size_t{1} << table.seenWidth) {
+    table.seen = {};
+    table.seenWidth = 0;
+  }
+}
+
+void ElementTables::takeInside(Table& table, std::vector<std::pair<std::size_t, Entry*>>& beyond) {
   std::size_t kept = 0;
-  std::size_t count = table.outside.size();
+  std::size_t count = beyond.size();
   for (std::size_t k = 0; k < count; ++k) {
     // The places are far apart: each is fetched a few entries ahead.
     constexpr std::size_t kAhead = 16;
-    if (k + kAhead < count && table.outside[k + kAhead].first < table.entries.size()) {
-      __builtin_prefetch(&table.entries[table.outside[k + kAhead].first], 1);
+    if (k + kAhead < count && beyond[k + kAhead].first < table.entries.size()) {
+      __builtin_prefetch(&table.entries[beyond[k + kAhead].first], 1);
     }
-    auto [index, n] = table.outside[k];
+    auto [index, n] = beyond[k];
     if (index >= table.entries.size()) {
-      table.outside[kept++] = {index, n};
+      beyond[kept++] = {index, n};
       continue;
     }
     --table.outsideByWidth[widthOf(index)];
@@ -127,8 +156,8 @@ void ElementTables::takeInside(Table& table) {
       ++table.filled;
     }
   }
-  table.outside.resize(kept);
-  if (kept == 0) table.outside.shrink_to_fit();
+  beyond.resize(kept);
+  if (kept == 0) beyond.shrink_to_fit();
 }
 
 void ElementTables::readAhead(Table& table, std::size_t index) {
@@ -153,7 +182,7 @@ std::size_t ElementTables::familyOf(std::string_view text) {
   return hashText(text) & (kFamilies - 1);
 }
 
-ElementTables::Entry* ElementTables::findText(std::string_view text) const {
+ElementTables::Entry* ElementTables::findText(std::string_view text, Table*& waiting) const {
   if (tables_.empty()) return nullptr;
   // An entry may stand only in a name's table. Its text is then that name and
   // the index in decimal without leading zeros: try the names of each length a
@@ -172,8 +201,15 @@ ElementTables::Entry* ElementTables::findText(std::string_view text) const {
       index = index * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (!decimal) continue;
-    const Table* t = findTable(text.substr(0, length));
-    if (t != nullptr && index < t->entries.size() && t->entries[index] != nullptr) return t->entries[index];
+    Table* t = findTable(text.substr(0, length));
+    if (t == nullptr) continue;
+    if (index < t->entries.size()) {
+      if (t->entries[index] != nullptr) return t->entries[index];
+    } else if (!t->waiting.empty() && marked(*t, index)) {
+      // An entry beyond the end that the index by text does not hold is one of
+      // the waiting ones.
+      waiting = t;
+    }
   }
   return nullptr;
 }

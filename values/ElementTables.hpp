@@ -9,6 +9,7 @@
 #include "OrderedMap.hpp"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,13 +33,20 @@ class ElementTables {
     // them filled: a table grows only where it stays that full.
     std::vector<Entry*> entries;
     std::size_t filled = 0;
-    // The entries made beyond the table's end, by index, in the index by text
-    // too. Each moves into the table when the table reaches it, so below the
-    // end an empty place holds none of the name's own entries.
+    // The entries made beyond the table's end, by index: those in outside are
+    // in the index by text too, those in waiting are not yet. Each moves into
+    // the table when the table reaches it, so below the end an empty place
+    // holds none of the name's own entries.
     std::vector<std::pair<std::size_t, Entry*>> outside;
+    std::vector<std::pair<std::size_t, Entry*>> waiting;
     // How many of them have each bit width of their index: those below 2^w are
     // the ones of width w or less.
     std::array<std::uint32_t, kWidths> outsideByWidth{};
+    // A bit for each place below 2^seenWidth, set where an entry beyond the end
+    // was made; kept while it costs at most a few bytes for each such entry.
+    // An entry waits for the index by text only where its bit is set.
+    std::vector<std::uint64_t> seen;
+    std::size_t seenWidth = 0;
     std::size_t family = 0;  // the slot of the name's family
     std::size_t lastIndex = 0;  // the place last used
     std::int64_t lastStep = 0;  // from the place used before it
@@ -61,21 +69,31 @@ class ElementTables {
   Place placeOf(std::string_view name, std::int64_t index);
   // The entry of name[index] where its table answers for it (answered true):
   // the entry in its place, or nullptr for an empty place below the table's end
-  // that no other entry can have the text of. at is the element's place.
+  // or a place beyond it where no entry was made, when no other entry can have
+  // the text of the place. at is the element's place.
   Entry* find(std::string_view name, std::int64_t index, Place& at, bool& answered);
-  // True when only the index by text may hold the element at a place beyond its
-  // table's end: no other table shares the name's family.
-  bool onlyByText(const Place& at) const {
-    return at.table != nullptr && at.index >= at.table->entries.size() && familyTables_[at.table->family] == 1;
-  }
   // Puts an entry found by its text in its place where the table may grow that far.
   void found(const Place& at, Entry* n) {
     if (at.table != nullptr) put(*at.table, at.index, n, false);
   }
+  // Where a new entry is kept: in its table, in the index by text (the caller
+  // puts it there), or beyond its table's end waiting for the index by text
+  // until a lookup by text may need it.
+  enum class Kept { inTable, byText, waiting };
   // Puts a new entry of name[index] in its place where the table may grow that
-  // far; false when it lies beyond the table's reach for now, where it must be
-  // found by its text until the table reaches it.
-  bool add(const Place& at, Entry* n);
+  // far, else beyond the table's end, until the table reaches it.
+  Kept add(const Place& at, Entry* n);
+  // Moves the table's waiting entries among those in the index by text;
+  // index(entry) puts each there.
+  template <class Index>
+  static void indexWaiting(Table& table, Index index) {
+    for (auto [i, n] : table.waiting) {
+      index(n);
+      table.outside.emplace_back(i, n);
+    }
+    table.waiting.clear();
+    table.waiting.shrink_to_fit();
+  }
 
   // Counts an entry of the index by text that no table holds, which may share
   // its text with a table's element.
@@ -83,7 +101,8 @@ class ElementTables {
     if (!text.empty() && text.back() >= '0' && text.back() <= '9') ++familyOthers_[familyOf(text)];
   }
   // The entry under a text that only a table may hold, nullptr when none does.
-  Entry* findText(std::string_view text) const;
+  // waiting is the table whose waiting entries hold it, nullptr when none does.
+  Entry* findText(std::string_view text, Table*& waiting) const;
 
  private:
   Table* tableOf(std::string_view name);
@@ -93,8 +112,22 @@ class ElementTables {
   // Puts the entry in the table where the table may grow that far; fresh when
   // it is a new entry, not one of those beyond the end.
   static bool put(Table& table, std::size_t index, Entry* n, bool fresh);
+  // Marks the place of a new entry beyond the table's end where the bits may
+  // reach it; false where they do not.
+  static bool mark(Table& table, std::size_t index);
+  // True when the bits reach the place.
+  static bool covers(const Table& table, std::size_t index) {
+    return !table.seen.empty() && widthOf(index) <= table.seenWidth;
+  }
+  // True when the bits reach the place and an entry was made there.
+  static bool marked(const Table& table, std::size_t index) {
+    return covers(table, index) && (table.seen[index / 64] >> (index % 64) & 1) != 0;
+  }
+  // The bit width of an index: an index of width w is below 2^w.
+  static std::size_t widthOf(std::size_t index) { return static_cast<std::size_t>(std::bit_width(index)); }
   // Moves the entries made beyond the table's end that it now reaches into it.
   static void takeInside(Table& table);
+  static void takeInside(Table& table, std::vector<std::pair<std::size_t, Entry*>>& beyond);
   // Fetches ahead the places and entries a few steps on while the table is
   // used with a steady step.
   static void readAhead(Table& table, std::size_t index);

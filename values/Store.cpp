@@ -131,9 +131,16 @@ const std::string& Store::elementText(std::string_view name, std::int64_t index)
 
 // --- which part holds each entry
 
-Store::Node* Store::byText(std::string_view text) const {
-  if (Node* n = index_.find(text, hashText(text), map_.entries())) return n;
-  return tables_.findText(text);
+Store::Node* Store::byText(std::string_view text) {
+  std::uint64_t hash = hashText(text);
+  if (Node* n = index_.find(text, hash, map_.entries())) return n;
+  ElementTables::Table* waiting = nullptr;
+  Node* n = tables_.findText(text, waiting);
+  if (n != nullptr || waiting == nullptr) return n;
+  // The entry waits beyond its table's end: the table's waiting entries join
+  // the index by text.
+  ElementTables::indexWaiting(*waiting, [this](Node* e) { index_.insert(hashText(e->text()), e->number); });
+  return index_.find(text, hash, map_.entries());
 }
 
 Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
@@ -141,8 +148,7 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
   bool answered = false;
   Node* n = tables_.find(name, index, at, answered);
   if (answered) return n;
-  const std::string& text = elementText(name, index);
-  n = tables_.onlyByText(at) ? index_.find(text, hashText(text), map_.entries()) : byText(text);
+  n = byText(elementText(name, index));
   if (n != nullptr) tables_.found(at, n);
   return n;
 }
@@ -159,7 +165,7 @@ void Store::place(Node* n, std::string_view name, std::int64_t index) {
   ElementTables::Place at = tables_.placeOf(name, index);
   if (at.table != nullptr) {
     // Beyond the table's reach for now: found by its text until the table reaches it.
-    if (!tables_.add(at, n)) index_.insert(hashText(n->text()), n->number);
+    if (tables_.add(at, n) == ElementTables::Kept::byText) index_.insert(hashText(n->text()), n->number);
     return;
   }
   indexText(n);

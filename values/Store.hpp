@@ -142,7 +142,7 @@ class Store {
   // Puts an entry in the index by text.
   void indexText(Node* n);
   // The entry under a produced key text in a quiet store, nullptr when absent.
-  Node* byText(std::string_view text) const;
+  Node* byText(std::string_view text);
   // The entry of name[index] in a quiet store, nullptr when absent.
   Node* elementNode(std::string_view name, std::int64_t index);
   Node* insertNode(KeyRef key, const Value& value);

@@ -1,6 +1,6 @@
 // The element tables by index: a table grows only where it stays at least a
 // quarter full, and every element made is either in its table's place or among
-// the entries beyond the table's end.
+// the entries beyond the table's end (in the index by text or waiting for it).
 #include "ElementTables.hpp"
 #include "OrderedMap.hpp"
 
@@ -36,8 +36,10 @@ const ElementTables::Table& makeAll(ElementTables& tables, OrderedMap& map, cons
     std::size_t place = static_cast<std::size_t>(i < 0 ? -i : i);
     const ElementTables::Table& t = *tables.placeOf(name, i).table;
     bool inside = place < t.entries.size() && t.entries[place] != nullptr;
-    bool outside = std::any_of(t.outside.begin(), t.outside.end(), [&](const auto& e) { return e.first == place; });
-    EXPECT_TRUE(inside != outside) << name << "[" << i << "]";
+    auto here = [&](const auto& e) { return e.first == place; };
+    int beyond = static_cast<int>(std::count_if(t.outside.begin(), t.outside.end(), here) +
+                                  std::count_if(t.waiting.begin(), t.waiting.end(), here));
+    EXPECT_EQ((inside ? 1 : 0) + beyond, 1) << name << "[" << i << "]";
   }
   return *table;
 }
@@ -47,13 +49,13 @@ TEST(ElementTables, OneFarElementTakesNoRange) {
     ElementTables tables;
     OrderedMap map;
     const ElementTables::Table& table = makeAll(tables, map, "n", {far});
-    EXPECT_EQ(table.outside.size(), 1u);
+    EXPECT_EQ(table.outside.size() + table.waiting.size(), 1u);
     // After a dense run, the far element still stays beyond the end.
     std::vector<std::int64_t> dense;
     for (std::int64_t i = 0; i < 100; ++i) dense.push_back(far < 0 ? -i : i);
     makeAll(tables, map, "n", dense);
     EXPECT_LE(table.entries.size(), 512u);
-    EXPECT_EQ(table.outside.size(), 1u);
+    EXPECT_EQ(table.outside.size() + table.waiting.size(), 1u);
   }
 }
 
@@ -65,6 +67,7 @@ TEST(ElementTables, ScatteredIndicesJoinTheTableOnceTheyFillIt) {
   for (std::int64_t i = 0; i < kCount; ++i) scattered.push_back(i * 7919 % kCount);
   const ElementTables::Table& table = makeAll(tables, map, "a", scattered);
   EXPECT_TRUE(table.outside.empty());
+  EXPECT_TRUE(table.waiting.empty());
   EXPECT_EQ(table.filled, static_cast<std::size_t>(kCount));
 }
 

@@ -292,6 +292,34 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "c100000"), 1);
 }
 
+// Elements far apart stay beyond their table's end, most of them out of the
+// index by text until a lookup by text may need them; every text that names one
+// finds it: its own, a variable's and another name's element.
+TEST(QuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
+  Store store;
+  for (std::int64_t i = 1; i <= 100; ++i) EXPECT_TRUE(store.setElement("c", 50 * i, num(50 * i), num(i)));
+  bool answered = false;
+  EXPECT_EQ(shownOrAbsent(store.lookupElement("c", 2501, answered)), "absent");
+  EXPECT_EQ(shownOrAbsent(store.lookupElement("c2", 500, answered)), "50");
+  EXPECT_EQ(shownOrAbsent(store.lookupText("c3000", answered)), "60");
+  EXPECT_EQ(shownOrAbsent(store.lookup(*plain("c4000"))), "80");
+  EXPECT_TRUE(store.setElement("c", 2500, num(2500), num(7)));
+  EXPECT_TRUE(store.setElement("c", 2501, num(2501), num(8)));
+  struct Case {
+    const char* name;
+    std::int64_t index;
+    const char* found;
+  };
+  const Case cases[] = {{"c", 2500, "7"}, {"c", 2501, "8"}, {"c", 2502, "absent"}, {"c", 5000, "100"},
+                        {"c", 50, "1"},   {"c250", 1, "8"}, {"c25", 1, "absent"}, {"c", 49, "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
+    EXPECT_EQ(shownOrAbsent(store.lookupElement(c.name, c.index, answered)), c.found);
+    EXPECT_TRUE(answered);
+  }
+  EXPECT_EQ(keysOf(store).size(), 101u);
+}
+
 // While a change waits for a consultation, nothing is answered by text.
 TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
