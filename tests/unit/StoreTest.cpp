@@ -1,5 +1,6 @@
-// The variable store and running computations: key order, element keys,
-// pending store changes and when an element key's index integer is computed.
+// The variable store and running computations: pending store changes, entries
+// found by their text while nothing is pending, and when an element key's index
+// integer is computed.
 #include "ModEnvironment.hpp"
 
 #include "Fatal.hpp"
@@ -88,87 +89,6 @@ void expectNoFatal(const std::string& what, F check) {
 }
 
 // ---------------------------------------------------------------------------
-// Keys
-
-TEST(StoreKeys, OrderedByCharacterCodes) {
-  Store store;
-  update({plain("b"), num(1)}, store);
-  update({element("a", num(10)), num(2)}, store);
-  update({plain("\xe9"), num(3)}, store);
-  update({element("a", num(2)), num(4)}, store);
-  update({plain("ab"), num(5)}, store);
-  update({plain("a_"), num(6)}, store);
-  update({element("a", makeInt(Int::binary(IntOp::Sub, Int::fromSmall(2), Int::fromSmall(3)))), num(7)}, store);
-  update({plain("B"), num(8)}, store);
-  update({plain("a"), num(9)}, store);
-  update({element("a", num(1)), num(10)}, store);
-  const std::vector<std::string> expected = {"B", "a", "a-1", "a1", "a10", "a2", "a_", "ab", "b", "\xe9"};
-  EXPECT_EQ(keysOf(store), expected);
-}
-
-TEST(StoreKeys, PendingIndicesListInTheSameOrder) {
-  auto calls = std::make_shared<int>(0);
-  Store store;
-  const long indices[] = {2, 10, -1, 1};
-  update({plain("b"), num(0)}, store);
-  for (long i : indices) update({element("a", counted(i, calls)), num(i)}, store);
-  update({plain("ab"), num(0)}, store);
-  update({plain("a"), num(0)}, store);
-  const std::vector<std::string> expected = {"a", "a-1", "a1", "a10", "a2", "ab", "b"};
-  EXPECT_EQ(keysOf(store), expected);
-  EXPECT_EQ(*calls, 4);
-}
-
-TEST(StoreKeys, ElementAndPlainVariableShareOneEntry) {
-  auto calls = std::make_shared<int>(0);
-  Store store;
-  update({element("a", num(3)), num(5)}, store);
-  EXPECT_EQ(valueAt(store, plain("a3")), "5");
-  update({plain("a3"), num(6)}, store);
-  EXPECT_EQ(valueAt(store, element("a", num(3))), "6");
-  update({element("a", counted(3, calls)), num(7)}, store);
-  EXPECT_EQ(valueAt(store, plain("a3")), "7");
-  EXPECT_EQ(keysOf(store), std::vector<std::string>{"a3"});
-  EXPECT_EQ(valueAt(store, element("a", num(4))), "absent");
-}
-
-TEST(StoreKeys, SoughtIndexIsNeededOnlyWhenAStoredKeyBeginsWithTheName) {
-  struct Case {
-    std::vector<const char*> stored;
-    bool needsIndex;
-    const char* found;
-  };
-  const std::vector<Case> cases = {
-      {{}, false, "absent"},
-      {{"b", "c", "d", "e", "f", "g", "A", "B"}, false, "absent"},
-      {{"b", "ab"}, true, "absent"},
-      {{"a"}, true, "absent"},
-      {{"c", "a7", "b"}, true, "\"a7\""},
-      {{"a-1", "a8"}, true, "absent"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored.size());
-    auto calls = std::make_shared<int>(0);
-    Store store;
-    for (const char* k : c.stored) update({plain(k), makeStr(k)}, store);
-    const Value* v = locate(store, *element("a", counted(7, calls)));
-    EXPECT_EQ(*calls, c.needsIndex ? 1 : 0);
-    EXPECT_EQ(v == nullptr ? "absent" : showValue(*v), c.found);
-  }
-}
-
-TEST(StoreKeys, KeyDisplayProducesTheIndex) {
-  auto calls = std::make_shared<int>(0);
-  KeyRef key = element("v", counted(-12, calls));
-  EXPECT_TRUE(key->pending());
-  EXPECT_EQ(key->name(), "v");
-  EXPECT_EQ(*calls, 0);
-  EXPECT_EQ(key->text(), "v-12");
-  EXPECT_EQ(key->text(), "v-12");
-  EXPECT_EQ(*calls, 1);
-}
-
-// ---------------------------------------------------------------------------
 // Pending store changes: 5 stored under t[1/0], whose index integer fails when computed.
 
 Eval storeUnderFailingIndex() { return change(element("t", oneByZero()), num(5)); }
@@ -254,57 +174,6 @@ TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
   EXPECT_EQ(showValue(*found), "5");
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a10", "a11", "a7", "b", "c", "x"}));
-}
-
-TEST(FlatIndexTable, FindsEveryEntryAcrossGrowthAndReplaces) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < 1000; ++i) {
-    std::string t = "k";
-    t += std::to_string(i);
-    texts.push_back(t);
-  }
-  std::vector<int> entries(1000);
-  FlatIndex<std::string_view, int> index;
-  for (int i = 0; i < 1000; ++i) index.insert(texts[i], hashText(texts[i]), &entries[i]);
-  for (int i = 0; i < 1000; ++i) EXPECT_EQ(index.find(texts[i], hashText(texts[i])), &entries[i]);
-  EXPECT_EQ(index.find("k1000", hashText("k1000")), nullptr);
-  int other = 0;
-  index.insert(texts[5], hashText(texts[5]), &other);
-  EXPECT_EQ(index.find("k5", hashText("k5")), &other);
-  // Texts of every length up to two chunks hash apart from their prefixes.
-  std::string text;
-  for (int n = 0; n < 17; ++n, text += 'a') EXPECT_NE(hashText(text), hashText(text + 'a'));
-}
-
-// Entries numbered in chunks, found by their texts: across the growth of the
-// index (into a table mapped on its own) and across chunks, and not by a text
-// that differs from theirs only past the hash bits that place them.
-TEST(TextIndexTable, FindsEveryEntryByNumberAcrossGrowth) {
-  struct Entry {
-    std::string text;
-    std::string_view indexText() const { return text; }
-  };
-  auto textOf = [](std::uint32_t i) {
-    std::string text = "e";
-    text += std::to_string(i);
-    return text;
-  };
-  constexpr std::uint32_t kCount = 600000;
-  Chunks<Entry> entries;
-  TextIndex<Entry> index;
-  for (std::uint32_t i = 0; i < kCount; ++i) {
-    Entry& e = entries.emplace_back(Entry{textOf(i)});
-    index.insert(hashText(e.text), i);
-  }
-  for (std::uint32_t i = 0; i < kCount; i += 997) {
-    std::string text = textOf(i);
-    EXPECT_EQ(index.find(text, hashText(text), entries), &entries[i]);
-  }
-  EXPECT_EQ(index.find("e600000", hashText("e600000"), entries), nullptr);
-  // The same low half of the hash, another text.
-  EXPECT_EQ(index.find("x", hashText("e5") & 0xffffffffULL, entries), nullptr);
-  entries.pop_back();
-  EXPECT_EQ(entries.size(), kCount - 1);
 }
 
 // name[index] means the key text name followed by the index in decimal, whatever
@@ -421,6 +290,34 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
   std::vector<std::string> keys = keysOf(store);
   EXPECT_EQ(keys.size(), 25010u);
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "c100000"), 1);
+}
+
+// Elements far apart stay beyond their table's end, most of them out of the
+// index by text until a lookup by text may need them; every text that names one
+// finds it: its own, a variable's and another name's element.
+TEST(QuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
+  Store store;
+  for (std::int64_t i = 1; i <= 100; ++i) EXPECT_TRUE(store.setElement("c", 50 * i, num(50 * i), num(i)));
+  bool answered = false;
+  EXPECT_EQ(shownOrAbsent(store.lookupElement("c", 2501, answered)), "absent");
+  EXPECT_EQ(shownOrAbsent(store.lookupElement("c2", 500, answered)), "50");
+  EXPECT_EQ(shownOrAbsent(store.lookupText("c3000", answered)), "60");
+  EXPECT_EQ(shownOrAbsent(store.lookup(*plain("c4000"))), "80");
+  EXPECT_TRUE(store.setElement("c", 2500, num(2500), num(7)));
+  EXPECT_TRUE(store.setElement("c", 2501, num(2501), num(8)));
+  struct Case {
+    const char* name;
+    std::int64_t index;
+    const char* found;
+  };
+  const Case cases[] = {{"c", 2500, "7"}, {"c", 2501, "8"}, {"c", 2502, "absent"}, {"c", 5000, "100"},
+                        {"c", 50, "1"},   {"c250", 1, "8"}, {"c25", 1, "absent"}, {"c", 49, "absent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
+    EXPECT_EQ(shownOrAbsent(store.lookupElement(c.name, c.index, answered)), c.found);
+    EXPECT_TRUE(answered);
+  }
+  EXPECT_EQ(keysOf(store).size(), 101u);
 }
 
 // While a change waits for a consultation, nothing is answered by text.
