@@ -25,9 +25,7 @@ bool canMap(std::size_t size) {
   return true;
 }
 
-}  // namespace
-
-std::size_t room() {
+std::size_t measure() {
   std::size_t limit = limitOf(RLIMIT_AS);
   std::size_t data = limitOf(RLIMIT_DATA);
   if (data < limit) limit = data;
@@ -46,6 +44,15 @@ std::size_t room() {
     }
   }
   return fits;
+}
+
+}  // namespace
+
+std::size_t room() {
+  // The reservations that ask are made one after the other at start-up, each
+  // from the same room: measured once.
+  static const std::size_t measured = measure();
+  return measured;
 }
 
 }  // namespace AddressSpace

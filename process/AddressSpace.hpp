@@ -7,9 +7,10 @@
 
 namespace AddressSpace {
 
-// With an address-space or data limit set, the largest block that can be
-// mapped now (to within 64 KB); with neither, SIZE_MAX: nothing bounds the
-// process but each single mapping, which the caller tries.
+// With an address-space or data limit set, the largest block that could be
+// mapped at the first call (to within 64 KB), before the reservations are
+// made; with neither, SIZE_MAX: nothing bounds the process but each single
+// mapping, which the caller tries.
 std::size_t room();
 
 // The share of room that one reservation may take: an eighth, so that the
