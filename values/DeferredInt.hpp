@@ -11,6 +11,14 @@
 // fail (a zero divisor, an input line), what depends on it, and work on big
 // operands, which a never-needed result must not cost; so a failure surfaces at
 // the first need, in the operation's order.
+// One exception bounds what a loop of big additions holds: a pending chain of
+// additions, subtractions, comparisons and negations that rests on computed
+// integers alone (none of them can fail, each costs a pass over its operands) is
+// computed when it would grow kChainLength operations deep: such a loop then does
+// one operation a pass, as over native integers, and holds a chain of at most
+// that depth instead of a cell for every pass. Nothing in the chain can fail, so
+// nothing can tell the difference. Products, quotients, remainders, input lines
+// and whatever depends on them stay pending.
 #pragma once
 
 #include <gmpxx.h>
@@ -102,6 +110,8 @@ class Int {
   // The limbs allocated for its digits: 0 when it is held inline. A kept integer
   // holds at most twice the limbs its value needs, or kEagerLimbs.
   std::size_t heldLimbs() const;
+  // How many pending cells it holds, itself included: 0 when it is known.
+  std::size_t pendingCells() const;
 
   // Operations: computed at once when both operands are known and small and the
   // operation cannot fail, otherwise pending. The result of a comparison or Not is
@@ -142,6 +152,8 @@ class Int {
   int bigSign() const;
   bool bigSmallValue(std::int64_t& out) const;
   static Int general(IntOp op, const Int& a, const Int& b);
+  // The chain length of a pending op on a and b: see Cell::chain.
+  static std::uint8_t chainAbove(IntOp op, const Int& a, const Int& b);
   static void retain(Cell* c);
   static void release(Cell* c);
   static bool cellComputed(const Cell* c);
@@ -162,6 +174,10 @@ class Int {
 // Operations on known operands that together hold at most this many limbs are
 // computed at once: their cost is then bounded by a small constant.
 inline constexpr std::size_t kEagerLimbs = 16;
+
+// A pending chain of operations that cannot fail and cost a pass over their
+// operands is computed when it would grow this long.
+inline constexpr std::uint8_t kChainLength = 32;
 
 // Ends the process with "out of memory" when an integer of this many limbs cannot
 // be made: beyond the largest integer GMP can hold, or beyond what the machine's
