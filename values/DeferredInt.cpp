@@ -475,6 +475,73 @@ std::uint8_t Int::chainAbove(IntOp op, const Int& a, const Int& b) {
   return static_cast<std::uint8_t>(below + 1);
 }
 
+bool Int::steady(const Int& x) { return x.known() || x.cell()->chain != 0; }
+
+bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK) {
+  if (x.known()) return false;
+  const Cell* c = x.cell();
+  if (c->chain != 0 || (c->op != IntOp::Add && c->op != IntOp::Sub)) return false;
+  bool sub = c->op == IntOp::Sub;
+  if (steady(c->b) && !steady(c->a)) {
+    p = &c->a;
+    negP = false;
+    k = &c->b;
+    negK = sub;
+    return true;
+  }
+  if (steady(c->a) && !steady(c->b)) {
+    p = &c->b;
+    negP = sub;
+    k = &c->a;
+    negK = false;
+    return true;
+  }
+  return false;
+}
+
+bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
+  // One operand is a pending sum p + k or difference (of p and k, either way
+  // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
+  const Int *p = nullptr, *k = nullptr, *d = nullptr;
+  bool negP = false, negK = false, negD = false;
+  if (steady(b) && splitSum(a, p, negP, k, negK)) {
+    d = &b;
+    negD = op == IntOp::Sub;
+  } else if (steady(a) && splitSum(b, p, negP, k, negK)) {
+    d = &a;
+    if (op == IntOp::Sub) {
+      negP = !negP;
+      negK = !negK;
+    }
+  } else {
+    return false;
+  }
+  // A sum holds at most one term taken negatively, so p and the gathered terms
+  // are never both negated.
+  bool negC = negK && negD;
+  if (negP && negC) return false;
+  Int gathered;
+  if (negK == negD) {
+    gathered = binary(IntOp::Add, *k, *d);
+  } else if (negK) {
+    gathered = binary(IntOp::Sub, *d, *k);
+  } else {
+    gathered = binary(IntOp::Sub, *k, *d);
+  }
+  Cell* c = spare.take();
+  if (negP) {
+    c->op = IntOp::Sub;
+    c->a = std::move(gathered);
+    c->b = *p;
+  } else {
+    c->op = negC ? IntOp::Sub : IntOp::Add;
+    c->a = *p;
+    c->b = std::move(gathered);
+  }
+  out = Int(c);
+  return true;
+}
+
 Int Int::general(IntOp op, const Int& a, const Int& b) {
   bool divides = op == IntOp::Div || op == IntOp::Mod;
   if (a.known() && b.known() && !(divides && b.sign() == 0)) {
@@ -501,6 +568,8 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
       return Int(c);
     }
   }
+  Int folded;
+  if ((op == IntOp::Add || op == IntOp::Sub) && foldSum(op, a, b, folded)) return folded;
   std::uint8_t chain = chainAbove(op, a, b);
   if (chain >= kChainLength) {
     // The chain below is computed now, once in kChainLength operations: its cost

@@ -18,7 +18,10 @@
 // one operation a pass, as over native integers, and holds a chain of at most
 // that depth instead of a cell for every pass. Nothing in the chain can fail, so
 // nothing can tell the difference. Products, quotients, remainders, input lines
-// and whatever depends on them stay pending.
+// and whatever depends on them stay pending; but adding to or subtracting from a
+// pending sum of one of those and a term that cannot fail gathers the terms that
+// cannot fail into one, so that a loop adding to a pending product or input line
+// holds one cell too.
 #pragma once
 
 #include <gmpxx.h>
@@ -154,6 +157,17 @@ class Int {
   static Int general(IntOp op, const Int& a, const Int& b);
   // The chain length of a pending op on a and b: see Cell::chain.
   static std::uint8_t chainAbove(IntOp op, const Int& a, const Int& b);
+  // True when x cannot fail and costs at most a pass over computed integers:
+  // known, or a pending chain.
+  static bool steady(const Int& x);
+  // x as (-)p + (-)k: true when x is a pending addition or subtraction of an
+  // integer that may fail or cost more, p, and one that cannot, k.
+  static bool splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK);
+  // The pending addition or subtraction op of a and b, when one is a sum that
+  // splitSum splits and the other cannot fail: the terms that cannot fail are
+  // gathered into one, so that a loop adding to a pending product or input line
+  // holds one cell instead of one a pass. Only p can fail, as before.
+  static bool foldSum(IntOp op, const Int& a, const Int& b, Int& out);
   static void retain(Cell* c);
   static void release(Cell* c);
   static bool cellComputed(const Cell* c);
