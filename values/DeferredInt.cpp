@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace ModEnvironment {
@@ -13,6 +14,11 @@ struct Cell {
   std::uint32_t refs = 1;
   IntOp op = IntOp::Add;
   bool computed = false;
+  // While pending: how many additions, subtractions, comparisons or negations
+  // deep it is, when every pending cell below it is one of those and all of them
+  // rest on computed integers; 0 when some may fail or cost more (a product, a
+  // division, an input line) or depends on one.
+  std::uint8_t chain = 0;
   mpz_class value;                    // the result, once computed
   Int a, b;                           // operands, while pending
   std::unique_ptr<IntSource> source;  // for IntOp::Source, while pending
@@ -54,6 +60,7 @@ class SpareCells {
     c->refs = 1;
     c->op = IntOp::Add;
     c->computed = false;
+    c->chain = 0;
     c->shown.reset();
     cells_.push_back(c);
   }
@@ -248,6 +255,19 @@ std::size_t Int::heldLimbs() const {
   return isSmall() ? 0 : static_cast<std::size_t>(cell()->value.get_mpz_t()->_mp_alloc);
 }
 
+std::size_t Int::pendingCells() const {
+  std::unordered_set<const Cell*> seen;
+  std::vector<const Int*> stack = {this};
+  while (!stack.empty()) {
+    const Int* x = stack.back();
+    stack.pop_back();
+    if (x->known() || !seen.insert(x->cell()).second) continue;
+    stack.push_back(&x->cell()->a);
+    stack.push_back(&x->cell()->b);
+  }
+  return seen.size();
+}
+
 mpz_srcptr Int::view(__mpz_struct& tmp, mp_limb_t& limb) const {
   if (!isSmall()) return cell()->value.get_mpz_t();
   std::int64_t v = small();
@@ -418,6 +438,110 @@ bool Int::bigSmallValue(std::int64_t& out) const {
   return fitsSmall(out);
 }
 
+namespace {
+
+// The operations that cannot fail and cost no more than a pass over their
+// operands' digits.
+bool linear(IntOp op) {
+  switch (op) {
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
+    case IntOp::Not: return true;
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::uint8_t Int::chainAbove(IntOp op, const Int& a, const Int& b) {
+  if (!linear(op)) return 0;
+  std::uint8_t below = 0;
+  for (const Int* x : {&a, &b}) {
+    if (x->known()) continue;
+    std::uint8_t chain = x->cell()->chain;
+    if (chain == 0) return 0;
+    if (chain > below) below = chain;
+  }
+  return static_cast<std::uint8_t>(below + 1);
+}
+
+bool Int::steady(const Int& x) { return x.known() || x.cell()->chain != 0; }
+
+bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK) {
+  if (x.known()) return false;
+  const Cell* c = x.cell();
+  if (c->chain != 0 || (c->op != IntOp::Add && c->op != IntOp::Sub)) return false;
+  bool sub = c->op == IntOp::Sub;
+  if (steady(c->b) && !steady(c->a)) {
+    p = &c->a;
+    negP = false;
+    k = &c->b;
+    negK = sub;
+    return true;
+  }
+  if (steady(c->a) && !steady(c->b)) {
+    p = &c->b;
+    negP = sub;
+    k = &c->a;
+    negK = false;
+    return true;
+  }
+  return false;
+}
+
+bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
+  // One operand is a pending sum p + k or difference (of p and k, either way
+  // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
+  const Int *p = nullptr, *k = nullptr, *d = nullptr;
+  bool negP = false, negK = false, negD = false;
+  if (steady(b) && splitSum(a, p, negP, k, negK)) {
+    d = &b;
+    negD = op == IntOp::Sub;
+  } else if (steady(a) && splitSum(b, p, negP, k, negK)) {
+    d = &a;
+    if (op == IntOp::Sub) {
+      negP = !negP;
+      negK = !negK;
+    }
+  } else {
+    return false;
+  }
+  // A sum holds at most one term taken negatively, so p and the gathered terms
+  // are never both negated.
+  bool negC = negK && negD;
+  if (negP && negC) return false;
+  Int gathered;
+  if (negK == negD) {
+    gathered = binary(IntOp::Add, *k, *d);
+  } else if (negK) {
+    gathered = binary(IntOp::Sub, *d, *k);
+  } else {
+    gathered = binary(IntOp::Sub, *k, *d);
+  }
+  Cell* c = spare.take();
+  if (negP) {
+    c->op = IntOp::Sub;
+    c->a = std::move(gathered);
+    c->b = *p;
+  } else {
+    c->op = negC ? IntOp::Sub : IntOp::Add;
+    c->a = *p;
+    c->b = std::move(gathered);
+  }
+  out = Int(c);
+  return true;
+}
+
 Int Int::general(IntOp op, const Int& a, const Int& b) {
   bool divides = op == IntOp::Div || op == IntOp::Mod;
   if (a.known() && b.known() && !(divides && b.sign() == 0)) {
@@ -444,8 +568,22 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
       return Int(c);
     }
   }
+  Int folded;
+  if ((op == IntOp::Add || op == IntOp::Sub) && foldSum(op, a, b, folded)) return folded;
+  std::uint8_t chain = chainAbove(op, a, b);
+  if (chain >= kChainLength) {
+    // The chain below is computed now, once in kChainLength operations: its cost
+    // is then that of the same loop over native integers, and what a loop of
+    // additions holds stays bounded instead of growing a cell a pass. Nothing in
+    // it can fail, so nothing can tell the difference. Both operands are then
+    // known, and this is not reached again.
+    a.force();
+    b.force();
+    return general(op, a, b);
+  }
   Cell* c = spare.take();
   c->op = op;
+  c->chain = chain;
   c->a = a;
   c->b = b;
   return Int(c);
@@ -453,8 +591,14 @@ Int Int::general(IntOp op, const Int& a, const Int& b) {
 
 Int Int::negation(const Int& a) {
   if (a.known()) return fromSmall(a.sign() == 0 ? 1 : 0);
+  std::uint8_t chain = chainAbove(IntOp::Not, a, Int());
+  if (chain >= kChainLength) {
+    a.force();
+    return fromSmall(a.sign() == 0 ? 1 : 0);
+  }
   Cell* c = new Cell;
   c->op = IntOp::Not;
+  c->chain = chain;
   c->a = a;
   return Int(c);
 }

@@ -11,6 +11,17 @@
 // fail (a zero divisor, an input line), what depends on it, and work on big
 // operands, which a never-needed result must not cost; so a failure surfaces at
 // the first need, in the operation's order.
+// One exception bounds what a loop of big additions holds: a pending chain of
+// additions, subtractions, comparisons and negations that rests on computed
+// integers alone (none of them can fail, each costs a pass over its operands) is
+// computed when it would grow kChainLength operations deep: such a loop then does
+// one operation a pass, as over native integers, and holds a chain of at most
+// that depth instead of a cell for every pass. Nothing in the chain can fail, so
+// nothing can tell the difference. Products, quotients, remainders, input lines
+// and whatever depends on them stay pending; but adding to or subtracting from a
+// pending sum of one of those and a term that cannot fail gathers the terms that
+// cannot fail into one, so that a loop adding to a pending product or input line
+// holds one cell too.
 #pragma once
 
 #include <gmpxx.h>
@@ -102,6 +113,8 @@ class Int {
   // The limbs allocated for its digits: 0 when it is held inline. A kept integer
   // holds at most twice the limbs its value needs, or kEagerLimbs.
   std::size_t heldLimbs() const;
+  // How many pending cells it holds, itself included: 0 when it is known.
+  std::size_t pendingCells() const;
 
   // Operations: computed at once when both operands are known and small and the
   // operation cannot fail, otherwise pending. The result of a comparison or Not is
@@ -142,6 +155,19 @@ class Int {
   int bigSign() const;
   bool bigSmallValue(std::int64_t& out) const;
   static Int general(IntOp op, const Int& a, const Int& b);
+  // The chain length of a pending op on a and b: see Cell::chain.
+  static std::uint8_t chainAbove(IntOp op, const Int& a, const Int& b);
+  // True when x cannot fail and costs at most a pass over computed integers:
+  // known, or a pending chain.
+  static bool steady(const Int& x);
+  // x as (-)p + (-)k: true when x is a pending addition or subtraction of an
+  // integer that may fail or cost more, p, and one that cannot, k.
+  static bool splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK);
+  // The pending addition or subtraction op of a and b, when one is a sum that
+  // splitSum splits and the other cannot fail: the terms that cannot fail are
+  // gathered into one, so that a loop adding to a pending product or input line
+  // holds one cell instead of one a pass. Only p can fail, as before.
+  static bool foldSum(IntOp op, const Int& a, const Int& b, Int& out);
   static void retain(Cell* c);
   static void release(Cell* c);
   static bool cellComputed(const Cell* c);
@@ -162,6 +188,10 @@ class Int {
 // Operations on known operands that together hold at most this many limbs are
 // computed at once: their cost is then bounded by a small constant.
 inline constexpr std::size_t kEagerLimbs = 16;
+
+// A pending chain of operations that cannot fail and cost a pass over their
+// operands is computed when it would grow this long.
+inline constexpr std::uint8_t kChainLength = 32;
 
 // Ends the process with "out of memory" when an integer of this many limbs cannot
 // be made: beyond the largest integer GMP can hold, or beyond what the machine's

@@ -403,16 +403,117 @@ TEST(DeferredInt, BigDisplayKeptWithTheIntegerAndShared) {
   EXPECT_EQ(show(x), power.get_str());
 }
 
+TEST(DeferredInt, LoopsOfBigAdditionsHoldABoundedChain) {
+  // Fibonacci numbers, as a loop over two variables builds them: big after about
+  // 700 passes, when every addition would stay pending.
+  Int a = Int::fromSmall(0), b = Int::fromSmall(1);
+  mpz_class wantA = 0, wantB = 1;
+  std::vector<std::pair<Int, mpz_class>> kept;
+  std::size_t most = 0;
+  for (int k = 0; k < 5000; ++k) {
+    Int t = Int::binary(IntOp::Add, a, b);
+    a = b;
+    b = t;
+    mpz_class u = wantA + wantB;
+    wantA = wantB;
+    wantB = u;
+    if (k % 100 == 0) most = std::max(most, b.pendingCells());
+    if (k % 500 == 0) kept.emplace_back(b, wantB);
+  }
+  EXPECT_LE(most, std::size_t{kChainLength});
+  EXPECT_EQ(show(a), wantA.get_str());
+  EXPECT_EQ(show(b), wantB.get_str());
+  for (const auto& [partial, value] : kept) EXPECT_EQ(show(partial), value.get_str());
+
+  // A big sum with subtractions, comparisons and negations in its chain.
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, 400);
+  const Int limit(power);
+  Int s(power);
+  mpz_class want = power;
+  most = 0;
+  for (long i = 0; i < 20000; ++i) {
+    // s swings around the limit, so that the comparison is sometimes 1.
+    long delta = i % 2 == 0 ? i : -i;
+    Int below = Int::binary(IntOp::Lt, s, limit);
+    s = Int::binary(IntOp::Add, s, Int::fromSmall(delta));
+    s = Int::binary(IntOp::Sub, s, below);
+    s = Int::binary(IntOp::Add, s, Int::negation(below));
+    int wantBelow = want < power ? 1 : 0;
+    want += delta + 1 - 2 * wantBelow;
+    if (i % 100 == 0) most = std::max(most, s.pendingCells());
+  }
+  EXPECT_LE(most, 4 * std::size_t{kChainLength});
+  EXPECT_EQ(show(s), want.get_str());
+}
+
+TEST(DeferredInt, LoopsAddingToAPendingIntegerHoldOneSum) {
+  // An input line, added to and subtracted from on either side, with terms small
+  // and big: the terms are gathered into one, and the line is read only when needed.
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, 400);
+  auto calls = std::make_shared<int>(0);
+  Int s = counted(power.get_str().c_str(), calls);
+  mpz_class want = power;
+  std::size_t most = 0;
+  for (long i = 0; i < 20000; ++i) {
+    mpz_class term = i % 7 == 0 ? mpz_class(power + i) : mpz_class(i);
+    Int k(term);
+    switch (i % 4) {
+      case 0: s = Int::binary(IntOp::Add, s, k), want += term; break;
+      case 1: s = Int::binary(IntOp::Sub, k, s), want = term - want; break;
+      case 2: s = Int::binary(IntOp::Sub, s, k), want -= term; break;
+      default: s = Int::binary(IntOp::Add, k, s), want += term; break;
+    }
+    if (i % 100 == 0) most = std::max(most, s.pendingCells());
+  }
+  EXPECT_LE(most, std::size_t{kChainLength} + 1);
+  EXPECT_EQ(*calls, 0);
+  EXPECT_EQ(show(s), want.get_str());
+  EXPECT_EQ(*calls, 1);
+}
+
+TEST(DeferredInt, ChainsOnWhatMayFailOrCostMoreStayPending) {
+  // Additions on a product of 2^40 bits, never needed, cost nothing.
+  Int y = Int::fromSmall(2);
+  for (int k = 0; k < 40; ++k) y = Int::binary(IntOp::Mul, y, y);
+  Int s = y;
+  for (int k = 0; k < 1000; ++k) s = Int::binary(IntOp::Add, s, Int::fromSmall(k));
+  EXPECT_FALSE(y.known());
+  EXPECT_LE(s.pendingCells(), y.pendingCells() + 1) << "the terms added are gathered into one";
+  // Additions on a division by zero fail only when needed.
+  mpz_class power;
+  mpz_ui_pow_ui(power.get_mpz_t(), 10, 400);
+  auto onQuotient = [&] {
+    Int q = Int::binary(IntOp::Div, Int(power), Int::fromSmall(0));
+    for (int k = 0; k < 1000; ++k)
+      q = Int::binary(IntOp::Sub, Int::binary(IntOp::Add, q, Int(power)), Int::fromSmall(k));
+    return q;
+  };
+  expectNoFatal("making", [&] { return !onQuotient().known(); });
+  EXPECT_EXIT(show(onQuotient()), testing::ExitedWithCode(1), "divide by zero");
+  // And on an input line, which is read only when needed.
+  auto calls = std::make_shared<int>(0);
+  Int line = counted(power.get_str().c_str(), calls);
+  for (int k = 0; k < 1000; ++k) line = Int::binary(IntOp::Add, line, Int(power));
+  EXPECT_EQ(*calls, 0);
+  EXPECT_EQ(show(line), mpz_class(power * 1001).get_str());
+}
+
 // A chain of a million pending additions: forcing it and releasing it must not
 // recurse along the chain. Each case runs in a child process, so that a stack
-// overflow shows as a failed expectation.
-void longChain(bool leftNested, bool force) {
+// overflow shows as a failed expectation. A known step is gathered into one
+// term; a pending one keeps the chain a million cells long.
+void longChain(bool leftNested, bool force, bool pendingStep) {
   auto calls = std::make_shared<int>(0);
+  auto stepCalls = std::make_shared<int>(0);
   Int x = counted("7", calls);
+  Int one = pendingStep ? counted("1", stepCalls) : Int::fromSmall(1);
   for (int k = 0; k < 1000000; ++k) {
-    x = leftNested ? Int::binary(IntOp::Add, x, Int::fromSmall(1)) : Int::binary(IntOp::Add, Int::fromSmall(1), x);
+    x = leftNested ? Int::binary(IntOp::Add, x, one) : Int::binary(IntOp::Add, one, x);
   }
   if (x.known() || *calls != 0) std::exit(2);
+  if (pendingStep && x.pendingCells() <= 1000000) std::exit(4);
   if (force) {
     if (show(x) != "1000007" || *calls != 1) std::exit(3);
   }
@@ -421,9 +522,12 @@ void longChain(bool leftNested, bool force) {
 }
 
 TEST(DeferredInt, MillionPendingAdditions) {
-  EXPECT_EXIT(longChain(true, true), testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(longChain(false, true), testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(longChain(true, false), testing::ExitedWithCode(0), "");
+  for (bool pendingStep : {false, true}) {
+    SCOPED_TRACE(pendingStep ? "pending step" : "known step");
+    EXPECT_EXIT(longChain(true, true, pendingStep), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(longChain(false, true, pendingStep), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(longChain(true, false, pendingStep), testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace
