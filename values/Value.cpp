@@ -17,11 +17,10 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 Value makeInt(Int integer) { return IntVal{std::move(integer)}; }
 
-Value makeStr(std::string text) { return StrVal{std::make_shared<const std::string>(std::move(text))}; }
+Value makeStr(std::string text) { return StrVal{Shared<std::string>(std::move(text))}; }
 
 Value makeFun(std::string first, std::string second, std::string third) {
-  return FunVal{std::make_shared<const FunVal::Parts>(
-      FunVal::Parts{std::move(first), std::move(second), std::move(third)})};
+  return FunVal{Shared<FunVal::Parts>(FunVal::Parts{std::move(first), std::move(second), std::move(third)})};
 }
 
 void appendShowText(std::string& out, std::string_view text) {

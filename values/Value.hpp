@@ -2,8 +2,8 @@
 #pragma once
 
 #include "DeferredInt.hpp"
+#include "Shared.hpp"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,7 +17,7 @@ struct IntVal {
 
 // A text; only the text-output statement yields one.
 struct StrVal {
-  std::shared_ptr<const std::string> text;
+  Shared<std::string> text;
 };
 
 // A function value: displayable, built by no construct of the language.
@@ -25,10 +25,12 @@ struct FunVal {
   struct Parts {
     std::string first, second, third;
   };
-  std::shared_ptr<const Parts> parts;
+  Shared<Parts> parts;
 };
 
+// One word and its kind: the store holds many.
 using Value = std::variant<IntVal, StrVal, FunVal>;
+static_assert(sizeof(Value) == 16);
 
 Value makeInt(Int integer);
 
