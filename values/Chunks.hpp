@@ -31,7 +31,7 @@ class Chunks {
   template <class... Args>
   T& emplace_back(Args&&... args) {
     if (size_ == chunks_.size() << kShift) {
-      chunks_.push_back(static_cast<T*>(::operator new(sizeof(T) << kShift)));
+      chunks_.push_back(static_cast<T*>(::operator new(sizeof(T) << kShift, kAlign)));
     }
     T* at = &(*this)[size_];
     new (at) T(std::forward<Args>(args)...);
@@ -44,12 +44,13 @@ class Chunks {
   }
   void clear() {
     while (size_ > 0) pop_back();
-    for (T* chunk : chunks_) ::operator delete(chunk);
+    for (T* chunk : chunks_) ::operator delete(chunk, kAlign);
     chunks_.clear();
   }
 
  private:
   static constexpr std::size_t kShift = 12;
+  static constexpr std::align_val_t kAlign{alignof(T)};  // kept for a T aligned beyond the default
   static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
   std::vector<T*> chunks_;
   std::size_t size_ = 0;

@@ -57,14 +57,15 @@ ElementTables::Place ElementTables::placeOf(std::string_view name, std::int64_t 
   return {};
 }
 
-ElementTables::Entry* ElementTables::find(std::string_view name, std::int64_t index, Place& at, bool& answered) {
+ElementTables::Entry* ElementTables::find(const Chunks<Entry>& entries, std::string_view name, std::int64_t index,
+                                          Place& at, bool& answered) {
   at = placeOf(name, index);
   answered = false;
-  if (at.table != nullptr && at.index < at.table->entries.size()) {
-    readAhead(*at.table, at.index);
-    if (Entry* n = at.table->entries[at.index]) {
+  if (at.table != nullptr && at.index < at.table->places.size()) {
+    readAhead(*at.table, entries, at.index);
+    if (std::uint32_t place = at.table->places[at.index]) {
       answered = true;
-      return n;
+      return OrderedMap::entryOf(entries, place);
     }
     answered = holdsAll(*at.table);
   } else if (at.table != nullptr && covers(*at.table, at.index) && !marked(*at.table, at.index)) {
@@ -104,7 +105,7 @@ bool ElementTables::mark(Table& table, std::size_t i) {
 }
 
 bool ElementTables::put(Table& table, std::size_t i, Entry* n, bool fresh) {
-  if (i >= table.entries.size()) {
+  if (i >= table.places.size()) {
     // The table grows to a power of two above i only where at least a quarter
     // of its places would be filled: by its entries, the new one and the
     // entries beyond its end that it would reach. An entry found by its text may
@@ -122,11 +123,11 @@ bool ElementTables::put(Table& table, std::size_t i, Entry* n, bool fresh) {
       reached += table.outsideByWidth[w];
       if (reached >= (std::size_t{1} << w) / 4) width = w;
     }
-    table.entries.resize(std::size_t{1} << width);
+    table.places.resize(std::size_t{1} << width);
     takeInside(table);
   }
-  if (table.entries[i] == nullptr) ++table.filled;
-  table.entries[i] = n;
+  if (table.places[i] == 0) ++table.filled;
+  table.places[i] = OrderedMap::refOf(n);
   return true;
 }
 
@@ -134,7 +135,7 @@ void ElementTables::takeInside(Table& table) {
   takeInside(table, table.outside);
   takeInside(table, table.waiting);
   // Below the end the bits tell nothing.
-  if (!table.seen.empty() && table.entries.size() >= std::size_t{1} << table.seenWidth) {
+  if (!table.seen.empty() && table.places.size() >= std::size_t{1} << table.seenWidth) {
     table.seen = {};
     table.seenWidth = 0;
   }
@@ -146,17 +147,17 @@ void ElementTables::takeInside(Table& table, std::vector<std::pair<std::size_t, 
   for (std::size_t k = 0; k < count; ++k) {
     // The places are far apart: each is fetched a few entries ahead.
     constexpr std::size_t kAhead = 16;
-    if (k + kAhead < count && beyond[k + kAhead].first < table.entries.size()) {
-      __builtin_prefetch(&table.entries[beyond[k + kAhead].first], 1);
+    if (k + kAhead < count && beyond[k + kAhead].first < table.places.size()) {
+      __builtin_prefetch(&table.places[beyond[k + kAhead].first], 1);
     }
     auto [index, n] = beyond[k];
-    if (index >= table.entries.size()) {
+    if (index >= table.places.size()) {
       beyond[kept++] = {index, n};
       continue;
     }
     --table.outsideByWidth[widthOf(index)];
-    if (table.entries[index] == nullptr) {
-      table.entries[index] = n;
+    if (table.places[index] == 0) {
+      table.places[index] = OrderedMap::refOf(n);
       ++table.filled;
     }
   }
@@ -164,7 +165,7 @@ void ElementTables::takeInside(Table& table, std::vector<std::pair<std::size_t, 
   if (kept == 0) beyond.shrink_to_fit();
 }
 
-void ElementTables::readAhead(Table& table, std::size_t index) {
+void ElementTables::readAhead(Table& table, const Chunks<Entry>& entries, std::size_t index) {
   // A table used with a steady step is far apart in memory when the step is
   // large, and so are elements made in one order and used in another: the
   // place 8 steps on is fetched, and the entry 4 steps on, whose place was
@@ -174,11 +175,11 @@ void ElementTables::readAhead(Table& table, std::size_t index) {
   table.lastIndex = index;
   table.lastStep = step;
   if (!steady) return;
-  std::size_t size = table.entries.size();
-  std::size_t place = index + static_cast<std::size_t>(8 * step);
-  if (place < size) __builtin_prefetch(&table.entries[place]);
+  std::size_t size = table.places.size();
+  std::size_t ahead = index + static_cast<std::size_t>(8 * step);
+  if (ahead < size) __builtin_prefetch(&table.places[ahead]);
   std::size_t entry = index + static_cast<std::size_t>(4 * step);
-  if (entry < size && table.entries[entry] != nullptr) __builtin_prefetch(&table.entries[entry]->value);
+  if (entry < size && table.places[entry] != 0) __builtin_prefetch(OrderedMap::entryOf(entries, table.places[entry]));
 }
 
 std::size_t ElementTables::familyOf(std::string_view text) {
@@ -186,7 +187,8 @@ std::size_t ElementTables::familyOf(std::string_view text) {
   return hashText(text) & (kFamilies - 1);
 }
 
-ElementTables::Entry* ElementTables::findText(std::string_view text, Table*& waiting) const {
+ElementTables::Entry* ElementTables::findText(const Chunks<Entry>& entries, std::string_view text,
+                                              Table*& waiting) const {
   if (tables_.empty()) return nullptr;
   // An entry may stand only in a name's table. Its text is then that name and
   // the index in decimal without leading zeros: try the names of each length a
@@ -207,8 +209,8 @@ ElementTables::Entry* ElementTables::findText(std::string_view text, Table*& wai
     if (!decimal) continue;
     Table* t = findTable(text.substr(0, length));
     if (t == nullptr) continue;
-    if (index < t->entries.size()) {
-      if (t->entries[index] != nullptr) return t->entries[index];
+    if (index < t->places.size()) {
+      if (t->places[index] != 0) return OrderedMap::entryOf(entries, t->places[index]);
     } else if (!t->waiting.empty() && marked(*t, index)) {
       // An entry beyond the end that the index by text does not hold is one of
       // the waiting ones.

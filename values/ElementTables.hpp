@@ -30,8 +30,9 @@ class ElementTables {
   struct Table {
     std::string name;
     // The places from 0 up, a power of two of them, at least a quarter of
-    // them filled: a table grows only where it stays that full.
-    std::vector<Entry*> entries;
+    // them filled: a table grows only where it stays that full. A place holds
+    // its entry by reference (OrderedMap::refOf), 0 when empty.
+    std::vector<std::uint32_t> places;
     std::size_t filled = 0;
     // The entries made beyond the table's end, by index: those in outside are
     // in the index by text too, those in waiting are not yet. Each moves into
@@ -71,7 +72,8 @@ class ElementTables {
   // the entry in its place, or nullptr for an empty place below the table's end
   // or a place beyond it where no entry was made, when no other entry can have
   // the text of the place. at is the element's place.
-  Entry* find(std::string_view name, std::int64_t index, Place& at, bool& answered);
+  // entries are the map's.
+  Entry* find(const Chunks<Entry>& entries, std::string_view name, std::int64_t index, Place& at, bool& answered);
   // Puts an entry found by its text in its place where the table may grow that far.
   void found(const Place& at, Entry* n) {
     if (at.table != nullptr) put(*at.table, at.index, n, false);
@@ -102,7 +104,7 @@ class ElementTables {
   }
   // The entry under a text that only a table may hold, nullptr when none does.
   // waiting is the table whose waiting entries hold it, nullptr when none does.
-  Entry* findText(std::string_view text, Table*& waiting) const;
+  Entry* findText(const Chunks<Entry>& entries, std::string_view text, Table*& waiting) const;
 
  private:
   Table* tableOf(std::string_view name);
@@ -130,7 +132,7 @@ class ElementTables {
   static void takeInside(Table& table, std::vector<std::pair<std::size_t, Entry*>>& beyond);
   // Fetches ahead the places and entries a few steps on while the table is
   // used with a steady step.
-  static void readAhead(Table& table, std::size_t index);
+  static void readAhead(Table& table, const Chunks<Entry>& entries, std::size_t index);
 
   std::vector<std::unique_ptr<Table>> tables_;
   FlatIndex<std::string_view, Table> byName_;

@@ -30,87 +30,82 @@ void OrderedMap::checkRoom() const {
   if (entries_.size() >= UINT32_MAX) Fatal::fatal("out of memory");
 }
 
-namespace {
-using Entry = OrderedMap::Entry;
+void OrderedMap::fix(Entry* n) const {
+  n->height = static_cast<std::uint8_t>(1 + std::max(height(n->left), height(n->right)));
+}
 
-int height(Entry* n) { return n == nullptr ? 0 : n->height; }
-
-void fix(Entry* n) { n->height = static_cast<std::uint8_t>(1 + std::max(height(n->left), height(n->right))); }
-
-Entry* rotateRight(Entry* n) {
-  Entry* l = n->left;
+OrderedMap::Entry* OrderedMap::rotateRight(Entry* n) const {
+  Entry* l = at(n->left);
   n->left = l->right;
-  l->right = n;
+  l->right = refOf(n);
   fix(n);
   fix(l);
   return l;
 }
 
-Entry* rotateLeft(Entry* n) {
-  Entry* r = n->right;
+OrderedMap::Entry* OrderedMap::rotateLeft(Entry* n) const {
+  Entry* r = at(n->right);
   n->right = r->left;
-  r->left = n;
+  r->left = refOf(n);
   fix(n);
   fix(r);
   return r;
 }
 
-Entry* rebalance(Entry* n) {
+OrderedMap::Entry* OrderedMap::rebalance(Entry* n) const {
   fix(n);
   int balance = height(n->left) - height(n->right);
   if (balance > 1) {
-    if (height(n->left->left) < height(n->left->right)) n->left = rotateLeft(n->left);
+    Entry* l = at(n->left);
+    if (height(l->left) < height(l->right)) n->left = refOf(rotateLeft(l));
     return rotateRight(n);
   }
   if (balance < -1) {
-    if (height(n->right->right) < height(n->right->left)) n->right = rotateRight(n->right);
+    Entry* r = at(n->right);
+    if (height(r->right) < height(r->left)) n->right = refOf(rotateRight(r));
     return rotateLeft(n);
   }
   return n;
 }
-}  // namespace
 
-OrderedMap::Entry* OrderedMap::link(Entry* n, Entry* fresh, Entry*& at) {
+OrderedMap::Entry* OrderedMap::link(Entry* n, Entry* fresh, Entry*& found) const {
   if (n == nullptr) {
-    at = fresh;
+    found = fresh;
     return fresh;
   }
   int c = compareKeys(fresh->side(), n->side());
   if (c == 0) {
-    at = n;
+    found = n;
     return n;
   }
   if (c < 0) {
-    n->left = link(n->left, fresh, at);
+    n->left = refOf(link(at(n->left), fresh, found));
   } else {
-    n->right = link(n->right, fresh, at);
+    n->right = refOf(link(at(n->right), fresh, found));
   }
-  return at == fresh ? rebalance(n) : n;
+  return found == fresh ? rebalance(n) : n;
 }
 
 void OrderedMap::linkAll() const {
   for (; linked_ < entries_.size(); ++linked_) {
-    Entry& fresh = entries_[linked_];
-    if (fresh.linked) continue;
-    Entry* at = nullptr;
-    root_ = link(root_, &fresh, at);
-    fresh.linked = true;
+    Entry* found = nullptr;
+    root_ = link(root_, &entries_[linked_], found);
   }
 }
 
 OrderedMap::Entry* OrderedMap::insert(KeyRef key, const Value& value, bool& made) {
   linkAll();
   Entry* fresh = make(std::move(key), value);
-  Entry* at = nullptr;
-  root_ = link(root_, fresh, at);
-  made = at == fresh;
+  Entry* found = nullptr;
+  root_ = link(root_, fresh, found);
+  made = found == fresh;
   if (!made) {
-    at->value = std::move(fresh->value);
+    found->value = std::move(fresh->value);
     entries_.pop_back();
     keys_.pop_back();
-    return at;
+    return found;
   }
-  fresh->linked = true;
+  linked_ = entries_.size();
   return fresh;
 }
 
@@ -120,7 +115,7 @@ OrderedMap::Entry* OrderedMap::find(Key& key) const {
   while (n != nullptr) {
     int c = compareKeys(KeySide{&key, {}}, n->side());
     if (c == 0) return n;
-    n = c < 0 ? n->left : n->right;
+    n = at(c < 0 ? n->left : n->right);
   }
   return nullptr;
 }

@@ -19,47 +19,57 @@ namespace ModEnvironment {
 
 class OrderedMap {
  public:
-  // An entry. One made by its text alone has no key: it holds a short text
-  // itself, beside its value, so that a lookup that reaches it finds both in
-  // one place; a longer text is held by the caller and stays in place.
-  struct Entry {
+  // An entry, one cache line. One made by its text alone has no key: it holds a
+  // short text itself, beside its value, so that a lookup that reaches it finds
+  // both in one place; a longer text is held by the caller and stays in place.
+  struct alignas(64) Entry {
     static constexpr std::size_t kInline = 32;
-    Entry(std::uint32_t n, Key* k, Value v) : key(k), number(n), value(std::move(v)) {}
+    Entry(std::uint32_t n, Key* k, Value v) : value(std::move(v)), number(n), kind(kKeyed), key(k) {}
     // A text longer than kInline must stay in place.
-    Entry(std::uint32_t n, std::string_view t, Value v)
-        : length(static_cast<std::uint32_t>(t.size())), number(n), value(std::move(v)) {
+    Entry(std::uint32_t n, std::string_view t, Value v) : value(std::move(v)), number(n) {
       if (t.size() <= kInline) {
+        kind = static_cast<std::uint8_t>(t.size());
         std::memcpy(inlineText, t.data(), t.size());
       } else {
-        chars = t.data();
+        kind = kOutside;
+        outside = {t.data(), t.size()};
       }
     }
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
-    Key* key = nullptr;        // held by the map; nullptr for an entry made by its text
-    std::uint32_t length = 0;  // of the text of an entry without a key
-    std::uint32_t number;      // its place in the order made
+    Value value;
+    // The children in the order, by reference: half a pointer, which leaves room for the text.
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::uint32_t number;  // its place in the order made
+    // The length of an inline text, or which of the others the entry holds.
+    static constexpr std::uint8_t kKeyed = 0xff, kOutside = 0xfe;
+    std::uint8_t kind;
     std::uint8_t height = 1;
-    bool linked = false;  // in the order
+    struct Outside {
+      const char* chars;
+      std::size_t size;
+    };
     union {
-      const char* chars;             // a text longer than kInline
+      Key* key;         // held by the map, for an entry made with a key
+      Outside outside;  // a text longer than kInline
       char inlineText[kInline] = {};  // a shorter one
     };
-    Value value;
-    Entry* left = nullptr;
-    Entry* right = nullptr;
 
-    bool pending() const { return key != nullptr && key->pending(); }
+    bool keyed() const { return kind == kKeyed; }
+    bool pending() const { return keyed() && key->pending(); }
     // The key text, produced.
     std::string_view text() const {
-      if (key != nullptr) return key->text();
-      return {length <= kInline ? inlineText : chars, length};
+      if (kind <= kInline) return {inlineText, kind};
+      if (kind == kOutside) return {outside.chars, outside.size};
+      return key->text();
     }
     // The key text of an entry in an index by text, whose key is produced.
     std::string_view indexText() const { return text(); }
     // The entry's key as comparisons see it.
-    KeySide side() const { return key != nullptr ? KeySide{key, {}} : KeySide{nullptr, text()}; }
+    KeySide side() const { return keyed() ? KeySide{key, {}} : KeySide{nullptr, text()}; }
   };
+  static_assert(sizeof(Entry) == 64);
 
   OrderedMap() = default;
   OrderedMap(OrderedMap&& other) noexcept { *this = std::move(other); }
@@ -72,6 +82,11 @@ class OrderedMap {
   bool empty() const { return entries_.empty(); }
   // Every entry, by its number.
   const Chunks<Entry>& entries() const { return entries_; }
+  // An entry by reference: its number plus one, 0 for none; half a pointer.
+  static std::uint32_t refOf(const Entry* n) { return n == nullptr ? 0 : n->number + 1; }
+  static Entry* entryOf(const Chunks<Entry>& entries, std::uint32_t ref) {
+    return ref == 0 ? nullptr : &entries[ref - 1];
+  }
 
   // A new entry at the end, left out of the order.
   Entry* make(std::string_view text, const Value& value) {
@@ -101,17 +116,23 @@ class OrderedMap {
     while (n != nullptr || !path.empty()) {
       while (n != nullptr) {
         path.push_back(n);
-        n = n->left;
+        n = at(n->left);
       }
       n = path.back();
       path.pop_back();
       visit(n->text(), n->value);
-      n = n->right;
+      n = at(n->right);
     }
   }
 
  private:
-  static Entry* link(Entry* n, Entry* fresh, Entry*& at);
+  Entry* at(std::uint32_t child) const { return entryOf(entries_, child); }
+  int height(std::uint32_t child) const { return child == 0 ? 0 : at(child)->height; }
+  void fix(Entry* n) const;
+  Entry* rotateRight(Entry* n) const;
+  Entry* rotateLeft(Entry* n) const;
+  Entry* rebalance(Entry* n) const;
+  Entry* link(Entry* n, Entry* fresh, Entry*& found) const;
   void checkRoom() const;
   void clear();
 

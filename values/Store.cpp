@@ -138,7 +138,7 @@ Store::Node* Store::byText(std::string_view text) {
   std::uint64_t hash = hashText(text);
   if (Node* n = index_.find(text, hash, map_.entries())) return n;
   ElementTables::Table* waiting = nullptr;
-  Node* n = tables_.findText(text, waiting);
+  Node* n = tables_.findText(map_.entries(), text, waiting);
   if (n != nullptr || waiting == nullptr) return n;
   // The entry waits beyond its table's end: the table's waiting entries join
   // the index by text.
@@ -149,7 +149,7 @@ Store::Node* Store::byText(std::string_view text) {
 Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
   ElementTables::Place at;
   bool answered = false;
-  Node* n = tables_.find(name, index, at, answered);
+  Node* n = tables_.find(map_.entries(), name, index, at, answered);
   if (answered) return n;
   n = byText(elementText(name, index));
   if (n != nullptr) tables_.found(at, n);

@@ -29,13 +29,13 @@ const ElementTables::Table& makeAll(ElementTables& tables, OrderedMap& map, cons
     tables.add(at, map.make(text, num(i)));
     table = at.table;
     SCOPED_TRACE(text);
-    EXPECT_LE(table->entries.size(), 4 * table->filled);
+    EXPECT_LE(table->places.size(), 4 * table->filled);
   }
   // Every element is in its place or beyond the end.
   for (std::int64_t i : indices) {
     std::size_t place = static_cast<std::size_t>(i < 0 ? -i : i);
     const ElementTables::Table& t = *tables.placeOf(name, i).table;
-    bool inside = place < t.entries.size() && t.entries[place] != nullptr;
+    bool inside = place < t.places.size() && t.places[place] != 0;
     auto here = [&](const auto& e) { return e.first == place; };
     int beyond = static_cast<int>(std::count_if(t.outside.begin(), t.outside.end(), here) +
                                   std::count_if(t.waiting.begin(), t.waiting.end(), here));
@@ -54,7 +54,7 @@ TEST(ElementTables, OneFarElementTakesNoRange) {
     std::vector<std::int64_t> dense;
     for (std::int64_t i = 0; i < 100; ++i) dense.push_back(far < 0 ? -i : i);
     makeAll(tables, map, "n", dense);
-    EXPECT_LE(table.entries.size(), 512u);
+    EXPECT_LE(table.places.size(), 512u);
     EXPECT_EQ(table.outside.size() + table.waiting.size(), 1u);
   }
 }

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <gmpxx.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -249,6 +251,48 @@ TEST(QuietChanges, EntriesMadeByTextAlone) {
   EXPECT_EQ(*calls, 1);
   EXPECT_EQ(keysOf(store), (std::vector<std::string>{"a-5", "a5", "a6", inlineText, longText}));
   EXPECT_EQ(valueAt(store, plain(longText.c_str())), "6");
+}
+
+// What a store holds for each element, by the heap's own count: about an
+// entry of one cache line, beside half a pointer for its place in a table or a
+// slot in the index by text.
+std::size_t heapBytes() {
+  struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+TEST(StoreMemory, AnElementCostsLittleMoreThanItsEntry) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's heap keeps a count of its own";
+#endif
+  constexpr std::size_t kCount = std::size_t{1} << 17;
+  const std::string big = "1000000000000000000000000000000";
+  enum class Shape { dense, byText };
+  struct Case {
+    const char* what;
+    Shape shape;
+    std::size_t bound;  // bytes per element
+  };
+  const Case cases[] = {{"p[i]", Shape::dense, 72}, {"a[10^30 + i], 32 characters", Shape::byText, 88}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t before = heapBytes();
+    auto store = std::make_unique<Store>();
+    for (std::size_t i = 0; i < kCount; ++i) {
+      auto index = static_cast<std::int64_t>(i);
+      if (c.shape == Shape::dense) {
+        ASSERT_TRUE(store->setElement("p", index, num(index), num(1)));
+      } else {
+        std::string digits = std::to_string(i);
+        std::string text = "a";
+        text.append(big, 0, big.size() - digits.size());
+        text.append(digits);
+        ASSERT_TRUE(store->setText(text, num(1)));
+      }
+    }
+    std::size_t used = heapBytes() - before;
+    EXPECT_LE(used / kCount, c.bound) << used << " bytes";
+  }
 }
 
 // A name's table answers "absent" for an empty place below its end only when
