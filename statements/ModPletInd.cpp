@@ -22,7 +22,7 @@ Eval attrib3(std::string name, Eval index, Eval value) {
       if (!run(value, context, out)) return false;
       std::int64_t small = 0;
       if (i->integer.smallValue(small)) {
-        if (context.store.setElement(name, small, at, out)) return true;
+        if (context.store.setElement(name, small, out)) return true;
       } else {
         if (context.store.setText(context.store.elementText(name, i->integer), out)) return true;
       }

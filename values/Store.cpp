@@ -96,7 +96,7 @@ const Value* Store::lookupText(std::string_view text, bool& answered) {
 }
 
 bool Store::setText(std::string_view text, const Value& value) {
-  if (!quietFor(text) || text.size() > UINT32_MAX) return false;
+  if (!quietFor(text)) return false;
   if (Node* n = byText(text)) {
     copyValue(n->value, value);
   } else {
@@ -113,14 +113,12 @@ const Value* Store::lookupElement(std::string_view name, std::int64_t index, boo
   return n != nullptr ? &n->value : nullptr;
 }
 
-bool Store::setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value) {
+bool Store::setElement(std::string_view name, std::int64_t index, const Value& value) {
   if (!quietForElement(name, index)) return false;
   if (Node* n = elementNode(name, index)) {
     copyValue(n->value, value);
-  } else if (name.size() < UINT32_MAX - 24) {
-    addText(elementText(name, index), value, name, index);
   } else {
-    add(Key::element(std::string(name), indexValue), value);
+    addText(elementText(name, index), value, name, index);
   }
   return true;
 }
@@ -142,7 +140,7 @@ Store::Node* Store::byText(std::string_view text) {
   if (n != nullptr || waiting == nullptr) return n;
   // The entry waits beyond its table's end: the table's waiting entries join
   // the index by text.
-  ElementTables::indexWaiting(*waiting, [this](Node* e) { index_.insert(hashText(e->text()), e->number); });
+  ElementTables::indexWaiting(*waiting, [this](Node* e) { indexElement(e); });
   return index_.find(text, hash, map_.entries());
 }
 
@@ -157,9 +155,8 @@ Store::Node* Store::elementNode(std::string_view name, std::int64_t index) {
 }
 
 void Store::indexText(Node* n) {
-  std::string_view text = n->text();
-  tables_.countText(text);
-  index_.insert(hashText(text), n->number);
+  tables_.countText(n->text());
+  indexElement(n);
 }
 
 void Store::place(Node* n, std::string_view name, std::int64_t index) {
@@ -168,7 +165,7 @@ void Store::place(Node* n, std::string_view name, std::int64_t index) {
   ElementTables::Place at = tables_.placeOf(name, index);
   if (at.table != nullptr) {
     // Beyond the table's reach for now: found by its text until the table reaches it.
-    if (tables_.add(at, n) == ElementTables::Kept::byText) index_.insert(hashText(n->text()), n->number);
+    if (tables_.add(at, n) == ElementTables::Kept::byText) indexElement(n);
     return;
   }
   indexText(n);

@@ -63,10 +63,9 @@ class Store {
   // The same for the element key name[index] with a small known index, without
   // making a key.
   const Value* lookupElement(std::string_view name, std::int64_t index, bool& answered);
-  // Records the change of name[index] (indexValue is the index as a value) when
-  // that needs no search: replaces the entry's value or makes the entry. false
-  // otherwise (and nothing was done).
-  bool setElement(std::string_view name, std::int64_t index, const Value& indexValue, const Value& value);
+  // Records the change of name[index] when that needs no search: replaces the
+  // entry's value or makes the entry. false otherwise (and nothing was done).
+  bool setElement(std::string_view name, std::int64_t index, const Value& value);
   // A store consultation: performs every pending change, oldest first.
   void consult() {
     if (pending_.empty()) return;
@@ -141,6 +140,8 @@ class Store {
   void place(Node* n, std::string_view name, std::int64_t index);
   // Puts an entry in the index by text.
   void indexText(Node* n);
+  // The same for an element that is its table's own, which the families do not count.
+  void indexElement(Node* n) { index_.insert(hashText(n->text()), n->number); }
   // The entry under a produced key text in a quiet store, nullptr when absent.
   Node* byText(std::string_view text);
   // The entry of name[index] in a quiet store, nullptr when absent.

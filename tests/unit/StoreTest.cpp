@@ -167,8 +167,8 @@ TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
   EXPECT_EQ(showValue(*v), "\"a7\"");
   EXPECT_EQ(store.lookupElement("a", 8, answered), nullptr);
   EXPECT_TRUE(answered);
-  EXPECT_TRUE(store.setElement("a", 10, num(10), num(5)));
-  EXPECT_TRUE(store.setElement("a", 11, num(11), num(6)));
+  EXPECT_TRUE(store.setElement("a", 10, num(5)));
+  EXPECT_TRUE(store.setElement("a", 11, num(6)));
   EXPECT_EQ(showValue(*store.lookupElement("a", 11, answered)), "6");
   // A sought key with a pending index meets the stored keys beginning with "a".
   const Value* found = store.lookup(*element("a", counted(10, calls)));
@@ -228,8 +228,8 @@ TEST(QuietChanges, EntriesMadeByTextAlone) {
   const std::string inlineText = "a" + std::string(31, '9');
   EXPECT_TRUE(store.setText(longText, num(1)));
   EXPECT_TRUE(store.setText(inlineText, num(2)));
-  EXPECT_TRUE(store.setElement("a", 5, num(5), num(3)));
-  EXPECT_TRUE(store.setElement("a", -5, num(-5), num(4)));
+  EXPECT_TRUE(store.setElement("a", 5, num(3)));
+  EXPECT_TRUE(store.setElement("a", -5, num(4)));
   store.change(plain("a6"), num(5));
   EXPECT_TRUE(store.setText(longText, num(6)));
   struct Case {
@@ -281,7 +281,7 @@ TEST(StoreMemory, AnElementCostsLittleMoreThanItsEntry) {
     for (std::size_t i = 0; i < kCount; ++i) {
       auto index = static_cast<std::int64_t>(i);
       if (c.shape == Shape::dense) {
-        ASSERT_TRUE(store->setElement("p", index, num(index), num(1)));
+        ASSERT_TRUE(store->setElement("p", index, num(1)));
       } else {
         std::string digits = std::to_string(i);
         std::string text = "a";
@@ -307,15 +307,15 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
     return shownOrAbsent(v);
   };
   store.change(plain("d7"), num(1));  // before d's table
-  for (const char* name : {"a", "b", "d"}) EXPECT_TRUE(store.setElement(name, 1000, num(1000), num(0)));
-  EXPECT_TRUE(store.setElement("e", -1000, num(-1000), num(0)));  // e[-i] is held by the table of "e-"
+  for (const char* name : {"a", "b", "d"}) EXPECT_TRUE(store.setElement(name, 1000, num(0)));
+  EXPECT_TRUE(store.setElement("e", -1000, num(0)));  // e[-i] is held by the table of "e-"
   store.change(plain("a12"), num(2));  // after a's table
   store.change(plain("e-12"), num(8));
-  EXPECT_TRUE(store.setElement("b1", 3, num(3), num(3)));
+  EXPECT_TRUE(store.setElement("b1", 3, num(3)));
   // c[100000] lies beyond c's table until many elements of c are made.
-  EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(4)));
-  for (std::int64_t i = 0; i < 25000; ++i) EXPECT_TRUE(store.setElement("c", i, num(i), num(5)));
-  EXPECT_TRUE(store.setElement("c", 100001, num(100001), num(6)));
+  EXPECT_TRUE(store.setElement("c", 100000, num(4)));
+  for (std::int64_t i = 0; i < 25000; ++i) EXPECT_TRUE(store.setElement("c", i, num(5)));
+  EXPECT_TRUE(store.setElement("c", 100001, num(6)));
   struct Case {
     const char* name;
     std::int64_t index;
@@ -329,7 +329,7 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
     SCOPED_TRACE(std::string(c.name) + std::to_string(c.index));
     EXPECT_EQ(element(c.name, c.index), c.found);
   }
-  EXPECT_TRUE(store.setElement("c", 100000, num(100000), num(7)));
+  EXPECT_TRUE(store.setElement("c", 100000, num(7)));
   EXPECT_EQ(element("c", 100000), "7");
   std::vector<std::string> keys = keysOf(store);
   EXPECT_EQ(keys.size(), 25010u);
@@ -341,14 +341,14 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
 // finds it: its own, a variable's and another name's element.
 TEST(QuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
   Store store;
-  for (std::int64_t i = 1; i <= 100; ++i) EXPECT_TRUE(store.setElement("c", 50 * i, num(50 * i), num(i)));
+  for (std::int64_t i = 1; i <= 100; ++i) EXPECT_TRUE(store.setElement("c", 50 * i, num(i)));
   bool answered = false;
   EXPECT_EQ(shownOrAbsent(store.lookupElement("c", 2501, answered)), "absent");
   EXPECT_EQ(shownOrAbsent(store.lookupElement("c2", 500, answered)), "50");
   EXPECT_EQ(shownOrAbsent(store.lookupText("c3000", answered)), "60");
   EXPECT_EQ(shownOrAbsent(store.lookup(*plain("c4000"))), "80");
-  EXPECT_TRUE(store.setElement("c", 2500, num(2500), num(7)));
-  EXPECT_TRUE(store.setElement("c", 2501, num(2501), num(8)));
+  EXPECT_TRUE(store.setElement("c", 2500, num(7)));
+  EXPECT_TRUE(store.setElement("c", 2501, num(8)));
   struct Case {
     const char* name;
     std::int64_t index;
@@ -369,7 +369,7 @@ TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
   store.change(plain("a1"), num(1));
   store.change(element("t", oneByZero()), num(2));
-  EXPECT_FALSE(store.setElement("a", 1, num(1), num(3)));
+  EXPECT_FALSE(store.setElement("a", 1, num(3)));
   EXPECT_FALSE(store.setText("a1", num(3)));
 }
 
@@ -464,9 +464,9 @@ TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
   // No stored key begins with b: the insertion compares nothing that has an effect.
   store.change(element("b", counted(7, calls)), num(2));
   store.lookup(*plain("x"));
-  EXPECT_TRUE(store.setElement("a", 2, num(2), num(3)));
+  EXPECT_TRUE(store.setElement("a", 2, num(3)));
   EXPECT_TRUE(store.setText("a1", num(4)));
-  EXPECT_FALSE(store.setElement("b", 5, num(5), num(5)));
+  EXPECT_FALSE(store.setElement("b", 5, num(5)));
   EXPECT_FALSE(store.setText("b7", num(5)));
   store.change(plain("c"), num(6));
   EXPECT_EQ(*calls, 0);
