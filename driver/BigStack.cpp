@@ -41,7 +41,7 @@ void guard(const char* lowest, const char* here) {
 
 // The stack that a reservation may take: what the limits leave it, and no
 // more than the largest that deep nesting needs.
-size_t stackShare() { return std::min(kLargest, AddressSpace::share(AddressSpace::room())); }
+size_t stackShare() { return std::min(kLargest, AddressSpace::share()); }
 
 struct Call {
   int (*body)(void*);

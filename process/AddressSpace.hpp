@@ -13,8 +13,8 @@ namespace AddressSpace {
 // mapping, which the caller tries.
 std::size_t room();
 
-// The share of room that one reservation may take: an eighth, so that the
+// The share of the room that one reservation may take: an eighth, so that the
 // heap keeps most of it.
-inline std::size_t share(std::size_t room) { return room / 8; }
+inline std::size_t share() { return room() / 8; }
 
 }  // namespace AddressSpace

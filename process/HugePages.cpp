@@ -67,7 +67,7 @@ void setUp() {
   // Each growth asks for the padding beyond what it needs, so under a limit
   // the padding takes only a share of the room: the heap's last growths must
   // still fit.
-  std::size_t step = std::min(kStep, AddressSpace::share(AddressSpace::room()));
+  std::size_t step = std::min(kStep, AddressSpace::share());
   int pad = static_cast<int>(step);
   // The interpreter runs on a thread of its own, which would otherwise get an
   // arena that does not grow the heap.
