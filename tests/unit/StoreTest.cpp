@@ -95,7 +95,7 @@ void expectNoFatal(const std::string& what, F check) {
 
 Eval storeUnderFailingIndex() { return change(element("t", oneByZero()), num(5)); }
 
-TEST(PendingChanges, UnreachedFailingIndexFailsNothing) {
+TEST(StorePendingChanges, UnreachedFailingIndexFailsNothing) {
   expectNoFatal("nothing consults the store", [] {
     return outcome(runarb(steps({storeUnderFailingIndex(), yield(num(7))}))) == "7";
   });
@@ -111,7 +111,7 @@ TEST(PendingChanges, UnreachedFailingIndexFailsNothing) {
                 [] { return outcome(runarb(lookup(element("q", oneByZero())))) == "\"absent\""; });
 }
 
-TEST(PendingChanges, ComparisonReachingTheFailingIndexEndsTheProcess) {
+TEST(StorePendingChanges, ComparisonReachingTheFailingIndexEndsTheProcess) {
   EXPECT_EXIT(runarb(steps({storeUnderFailingIndex(), lookup(element("t", num(2)))})), testing::ExitedWithCode(1),
               "divide by zero");
   EXPECT_EXIT(runarb(steps({storeUnderFailingIndex(), lookup(plain("t2"))})), testing::ExitedWithCode(1),
@@ -125,13 +125,13 @@ TEST(PendingChanges, ComparisonReachingTheFailingIndexEndsTheProcess) {
               "divide by zero");
 }
 
-TEST(PendingChanges, SoughtKeysIndexIsProducedBeforeTheStoredKeys) {
+TEST(StorePendingChanges, SoughtKeysIndexIsProducedBeforeTheStoredKeys) {
   EXPECT_EXIT(runarb(steps({change(element("t", failing("stored index")), num(1)), lookup(plain("x")),
                             lookup(element("t", failing("sought index")))})),
               testing::ExitedWithCode(1), "sought index");
 }
 
-TEST(PendingChanges, PerformedAtTheNextConsultationOldestFirst) {
+TEST(StorePendingChanges, PerformedAtTheNextConsultationOldestFirst) {
   auto calls = std::make_shared<int>(0);
   auto start = [] {
     Store s;
@@ -155,7 +155,7 @@ TEST(PendingChanges, PerformedAtTheNextConsultationOldestFirst) {
 
 // Entries made by changes while nothing is pending are found by their text and
 // by name and index, and take their place in key order once an order is needed.
-TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
+TEST(StoreQuietChanges, FoundByTextAndOrderedWhenNeeded) {
   auto calls = std::make_shared<int>(0);
   Store store;
   const char* names[] = {"x", "a7", "b", "a10", "c"};
@@ -180,7 +180,7 @@ TEST(QuietChanges, FoundByTextAndOrderedWhenNeeded) {
 
 // name[index] means the key text name followed by the index in decimal, whatever
 // key made the entry.
-TEST(QuietChanges, ElementsAreFoundByTheirText) {
+TEST(StoreQuietChanges, ElementsAreFoundByTheirText) {
   Store store;
   store.change(element("p1", num(2)), num(1));
   store.change(element("q", num(1000000000)), num(2));
@@ -222,7 +222,7 @@ TEST(QuietChanges, ElementsAreFoundByTheirText) {
 
 // Entries made by their text alone, with texts held in the entry and longer ones
 // kept apart, are found, replaced and listed like those made by a key.
-TEST(QuietChanges, EntriesMadeByTextAlone) {
+TEST(StoreQuietChanges, EntriesMadeByTextAlone) {
   Store store;
   const std::string longText = "a" + std::string(40, '9');
   const std::string inlineText = "a" + std::string(31, '9');
@@ -298,7 +298,7 @@ TEST(StoreMemory, AnElementCostsLittleMoreThanItsEntry) {
 // A name's table answers "absent" for an empty place below its end only when
 // no other entry can have that text: one made beyond the table's end before it
 // grew that far, a variable or another table whose text it shares.
-TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
+TEST(StoreQuietChanges, TableSeesEveryEntryOfItsTexts) {
   Store store;
   auto element = [&store](const char* name, std::int64_t index) {
     bool answered = false;
@@ -339,7 +339,7 @@ TEST(QuietChanges, TableSeesEveryEntryOfItsTexts) {
 // Elements far apart stay beyond their table's end, most of them out of the
 // index by text until a lookup by text may need them; every text that names one
 // finds it: its own, a variable's and another name's element.
-TEST(QuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
+TEST(StoreQuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
   Store store;
   for (std::int64_t i = 1; i <= 100; ++i) EXPECT_TRUE(store.setElement("c", 50 * i, num(i)));
   bool answered = false;
@@ -365,7 +365,7 @@ TEST(QuietChanges, ElementsBeyondTheTableAreFoundByEveryText) {
 }
 
 // While a change waits for a consultation, nothing is answered by text.
-TEST(QuietChanges, PendingChangeStopsTheShortcuts) {
+TEST(StoreQuietChanges, PendingChangeStopsTheShortcuts) {
   Store store;
   store.change(plain("a1"), num(1));
   store.change(element("t", oneByZero()), num(2));
@@ -404,7 +404,7 @@ std::string byText(Store& store, const char* text) {
   return answered ? shownOrAbsent(v) : byKey(store, plain(text));
 }
 
-TEST(PendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
+TEST(StorePendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
   struct Case {
     const char* pendingName;
     Probe probe;
@@ -432,7 +432,7 @@ TEST(PendingName, KeysItDoesNotBeginAreAnsweredWithoutItsIndex) {
   }
 }
 
-TEST(PendingName, KeysItBeginsMeetItsIndex) {
+TEST(StorePendingName, KeysItBeginsMeetItsIndex) {
   struct Case {
     const char* pendingName;
     Probe probe;
@@ -457,7 +457,7 @@ TEST(PendingName, KeysItBeginsMeetItsIndex) {
   }
 }
 
-TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
+TEST(StorePendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
   auto calls = std::make_shared<int>(0);
   Store store;
   store.change(element("a", num(1)), num(1));
@@ -480,7 +480,7 @@ TEST(PendingName, StopsOnlyTheShortcutsOfKeysItBegins) {
 // ---------------------------------------------------------------------------
 // runEvalIO
 
-TEST(RunEvalIO, ValueWithoutEffects) {
+TEST(StoreRunEvalIO, ValueWithoutEffects) {
   RunResult r = runEvalIO(Env{}, Store{}, yield(num(5)));
   EXPECT_FALSE(r.failed);
   EXPECT_EQ(showValue(r.value), "5");
@@ -488,7 +488,7 @@ TEST(RunEvalIO, ValueWithoutEffects) {
   EXPECT_TRUE(keysOf(r.store).empty());
 }
 
-TEST(RunEvalIO, RunTimeErrorKeepsLogAndStore) {
+TEST(StoreRunEvalIO, RunTimeErrorKeepsLogAndStore) {
   bool ranAfter = false;
   Eval after = computation([&ranAfter](Context&, Value&) {
     ranAfter = true;
@@ -508,7 +508,7 @@ TEST(RunEvalIO, RunTimeErrorKeepsLogAndStore) {
   EXPECT_EQ(valueAt(r.store, plain("y")), "3");
 }
 
-TEST(RunEvalIO, StartsFromTheGivenStore) {
+TEST(StoreRunEvalIO, StartsFromTheGivenStore) {
   Store start;
   update({plain("a"), num(1)}, start);
   RunResult r = runEvalIO(Env{}, std::move(start), steps({change(plain("b"), num(2)), lookup(plain("a"))}));

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs under an address-space limit. The reservations made up front (the big
+# stack, the heap's padding) follow the limit: small programs run under every
+# limit from 48 MB up, and what runs under a limit runs under every larger
+# one. The limits sampled lie about the sizes of fixed reservations, where
+# runs used to fail.
+. "$(dirname "$0")/lib.sh"
+
+if [ "$sanitized" = 1 ]; then
+  skip 'address-space-*' 'sanitizer builds cannot run under an address-space limit'
+else
+  limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
+  spaces=()
+  for mb in 8 12 16 20 24 32 40 48 56 64 96 136 200 264 296 328 400 600 1032 1064 1100 2048 4104 4140 4176 8704; do
+    spaces+=($((mb * 1024)))
+  done
+  while IFS='|' read -r name output program; do
+    printf '%s' "$program" >"$w/program"
+    printf '%s\n' "$output" >"$tmp/output"
+    ladder "address-space-$name" $((48 * 1024)) "${spaces[@]}"
+  done <<'END'
+factorial|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
+table|99999|{pentru (fie i = 0; i < 100000; fie i = i + 1) fie t[i] = i; scrie t[99999]}
+sum|4999950000|{fie s = 0; pentru (fie i = 0; i < 100000; fie i = i + 1) fie s = s + i; scrie s}
+END
+  printf '1\n' >"$tmp/output"
+  for depth in 700 10000; do
+    { printf 'scrie '; rep '(' $depth; printf 1; rep ')' $depth; } >"$w/program"
+    ladder "address-space-parens-$depth" - "${spaces[@]}"
+    { rep '{' $depth; printf 'scrie 1'; rep '}' $depth; } >"$w/program"
+    ladder "address-space-blocks-$depth" - "${spaces[@]}"
+  done
+  limiter=()
+fi
+
+finish

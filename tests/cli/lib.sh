@@ -1,0 +1,270 @@
+# Helpers of the whole-process checks that the golden cases cannot express,
+# sourced by each group (tests/cli/GROUP.sh). Every case compares exact
+# standard output, standard error and exit status, except where it says
+# otherwise.
+#
+# Usage: GROUP.sh QUILO
+#   QUILO_TEST_BIG=0      skip the cases with inputs of many megabytes or
+#                         millions of steps (nesting 10,000 deep always runs)
+#   QUILO_TEST_TIMEOUT=S  stop a hanging case after S seconds (default 900);
+#                         this only guards against hangs, it asserts no speed
+# A group prints one line per failing case and its counts, and exits 1 when
+# any case fails, 77 when it skipped every case. Cases that print their
+# running time do so for information only.
+set -u
+[ $# -ge 1 ] || { echo "usage: $0 QUILO" >&2; exit 2; }
+case $1 in /*) quilo=$1 ;; *) quilo=$PWD/$1 ;; esac
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+group=$(basename "$0" .sh)
+big=${QUILO_TEST_BIG:-1}
+limit=${QUILO_TEST_TIMEOUT:-900}
+sanitized=0
+case $quilo in *asan*) sanitized=1 ;; esac
+
+# Each group has a directory of its own, so that groups run side by side.
+tmp=$(mktemp -d)
+trap 'chmod -R u+rwX "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+w=$tmp/w # working directory of every run
+mkdir "$w"
+chmod 755 "$tmp" "$w"
+exec </dev/null
+
+failed=0 passed=0 skipped=0
+
+# finish: the group's counts and exit status.
+finish() {
+  echo "cli/$group: $passed passed, $failed failed, $skipped skipped"
+  [ "$failed" = 0 ] || exit 1
+  [ "$passed" != 0 ] || [ "$skipped" = 0 ] || exit 77
+  exit 0
+}
+
+authors='Autori: dezvoltatorii proiectului quilo'
+
+opening() {
+  printf '%s\n' "$authors" \
+    '21/aug/2009  -       Quilo        - Codename:MoonlitHarbor42' \
+    'Noutate:Operatorii logici SI &&, SAU || sunt implementati.' \
+    ' Limitare: nu scrieti serii lungi de SAU si nici de SI cum ' \
+    'scrieti la adunare serii lungi de plus: 1+1+1+1+1 ori 1+2+7.'
+}
+
+# want_frame SHOWN FILE OUTPUT ENDING: the standard output of a run whose
+# first command-line word is SHOWN and whose program file is FILE; OUTPUT is a
+# file with the program's own lines (- for none). ENDING is "end" (normal end
+# without result line), "fatal" (a fatal error after the output) or the
+# result line itself.
+want_frame() {
+  opening
+  printf 'Programul:%s\n' "$1"
+  cat "$2"
+  printf '\n'
+  [ "$3" = - ] || cat "$3"
+  case $4 in
+    fatal) return ;;
+    end) printf '\n' ;;
+    *) printf '%s\n' "$4" ;;
+  esac
+  printf '\n'
+  printf '%s\n' 'Programul a rulat ! ' "$authors" \
+    'Pagina proiectului: vezi README.md din sursele quilo' \
+    '21/aug/2009  -             - Codename:MoonlitHarbor42'
+}
+
+# rep TEXT N: TEXT repeated N times.
+rep() { yes -- "$1" | head -n "$2" | tr -d '\n'; }
+
+# excerpt FILE: its first bytes on one line, control characters made visible.
+excerpt() { head -c 160 "$1" | cat -v | sed -z 's/\n/\\n/g'; }
+
+skip() {
+  skipped=$((skipped + 1))
+  echo "skip $1: $2"
+}
+
+# unsanitize FILE: removes from FILE, in sanitizer builds, the warnings that
+# AddressSanitizer gives about the interpreter's stacks: about the very large
+# one when an exception unwinds it, and about the switch to a stack of its
+# own when no thread can start. They are not the interpreter's output.
+unsanitize() {
+  [ "$sanitized" = 1 ] || return 0
+  sed -i -e '/^==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,/^For details see .*issues\/189$/d' \
+    -e '/^==[0-9]*==WARNING: ASan doesn.t fully support makecontext\/swapcontext functions/d' "$1"
+}
+
+# check NAME STATUS WANT_ERR COMMAND...: runs COMMAND in $w with the caller's
+# standard input. Standard output is captured and compared with
+# $tmp/want.out, unless the variable `to` names a file to write it to
+# instead, or is "closed". WANT_ERR is a file holding the exact expected
+# standard error, or ~ERE for a pattern that standard error must match.
+# Set `timed` to print the running time.
+check() {
+  local name=$1 want_status=$2 want_err=$3 status t0 t1 what=()
+  shift 3
+  t0=${EPOCHREALTIME/./}
+  case ${to:-} in
+    '') (cd "$w" && exec timeout -k 10 "$limit" "$@") >"$tmp/got.out" 2>"$tmp/got.err" ;;
+    closed) (cd "$w" && exec timeout -k 10 "$limit" "$@") >&- 2>"$tmp/got.err" ;;
+    *) (cd "$w" && exec timeout -k 10 "$limit" "$@") >"$to" 2>"$tmp/got.err" ;;
+  esac
+  status=$?
+  t1=${EPOCHREALTIME/./}
+  unsanitize "$tmp/got.err"
+  [ -n "${timed:-}" ] && printf 'time %s: %d.%02d s\n' "$name" $(((t1 - t0) / 1000000)) $(((t1 - t0) % 1000000 / 10000))
+
+  if [ "$status" != "$want_status" ]; then
+    if [ "$status" = 124 ]; then
+      what+=("timed out after $limit s (want status $want_status)")
+    elif [ "$status" -gt 128 ]; then
+      what+=("killed by signal $((status - 128)) (want status $want_status)")
+    else
+      what+=("status $status (want $want_status)")
+    fi
+  fi
+  if [ -z "${to:-}" ] && ! cmp -s "$tmp/want.out" "$tmp/got.out"; then
+    local at line
+    at=$(cmp "$tmp/want.out" "$tmp/got.out" 2>&1 | sed "s|$tmp/||g; s/^cmp: //")
+    line=$(cmp "$tmp/want.out" "$tmp/got.out" 2>/dev/null | sed -n 's/.*line \([0-9]*\).*/\1/p')
+    if [ -n "$line" ]; then
+      sed -n "${line}p" "$tmp/want.out" >"$tmp/want.line"
+      sed -n "${line}p" "$tmp/got.out" >"$tmp/got.line"
+      what+=("stdout $at: want \"$(excerpt "$tmp/want.line")\" got \"$(excerpt "$tmp/got.line")\"")
+    else
+      what+=("stdout: $at")
+    fi
+  fi
+  case $want_err in
+    ~*)
+      if ! grep -Eq -- "${want_err#\~}" "$tmp/got.err"; then
+        what+=("stderr \"$(excerpt "$tmp/got.err")\" does not match /${want_err#\~}/")
+      fi ;;
+    *)
+      if ! cmp -s "$want_err" "$tmp/got.err"; then
+        what+=("stderr \"$(excerpt "$tmp/got.err")\" (want \"$(excerpt "$want_err")\")")
+      fi ;;
+  esac
+
+  if [ ${#what[@]} = 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s: %s' "$name" "${what[0]}"
+    [ ${#what[@]} = 1 ] || printf '; %s' "${what[@]:1}"
+    printf '\n'
+  fi
+}
+
+# run_files NAME STATUS MESSAGE: runs `quilo program` on $w/program with
+# standard input $w/stdin, under the command in the array `runner` if set.
+# Status 0: a normal end whose own output is $tmp/output; status 1: a fatal
+# error after that output, reported with MESSAGE.
+runner=()
+run_files() {
+  local ending=end
+  [ "$2" = 0 ] || ending=fatal
+  want_frame program "$w/program" "$tmp/output" "$ending" >"$tmp/want.out"
+  if [ -n "$3" ]; then printf 'quilo: %s\n' "$3" >"$tmp/want.err"; else : >"$tmp/want.err"; fi
+  check "$1" "$2" "$tmp/want.err" "${runner[@]}" "$quilo" program <"$w/stdin"
+}
+
+# prog_case NAME PROGRAM INPUT STATUS OUTPUT MESSAGE: run_files with the
+# program, standard input (- for none), output and message given as printf
+# formats.
+prog_case() {
+  local message
+  printf -- "$2" >"$w/program"
+  if [ "$3" = - ]; then : >"$w/stdin"; else printf -- "$3" >"$w/stdin"; fi
+  printf -- "$5" >"$tmp/output"
+  printf -v message -- "$6"
+  run_files "$1" "$4" "$message"
+}
+
+# nested NAME OUTPUT PROGRAM-PIECES...: run_files with the status and
+# message in the variables of these names; the program is the concatenation
+# of the pieces, each written TEXT or TEXT*N (TEXT repeated N times).
+nested() {
+  local name=$1 piece
+  printf -- "$2" >"$tmp/output"
+  shift 2
+  for piece in "$@"; do
+    case $piece in
+      *\*[0-9]*) rep "${piece%\**}" "${piece##*\*}" ;;
+      *) printf '%s' "$piece" ;;
+    esac
+  done >"$w/program"
+  : >"$w/stdin"
+  run_files "$name" "$status" "$message"
+}
+
+# ladder NAME FROM SETTINGS...: runs quilo on $w/program, whose own output
+# when it runs is $tmp/output, once for each of SETTINGS in ascending order,
+# as `"${limiter[@]}" SETTING "${runner[@]}" "$ladder_quilo" program`. Each
+# run must end normally or with the report that memory or nesting ran out
+# (after part of the frame, up to the echo of the program), never otherwise;
+# once a run has ended normally, every later one must, as
+# must every run from the setting FROM up (- for none). Names the first run
+# that does not.
+limiter=()
+ladder_quilo=$quilo
+ladder() {
+  local name=$1 from=$2 setting status ran=0 must=0 problem=
+  shift 2
+  want_frame program "$w/program" "$tmp/output" end >"$tmp/want.ran"
+  want_frame program "$w/program" - fatal >"$tmp/want.stopped"
+  for setting in "$@"; do
+    [ "$setting" = "$from" ] && must=1
+    (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$setting" "${runner[@]}" "$ladder_quilo" program) \
+      </dev/null >"$tmp/got.out" 2>"$tmp/got.err"
+    status=$?
+    unsanitize "$tmp/got.err"
+    if [ "$status" = 0 ] && [ ! -s "$tmp/got.err" ] && cmp -s "$tmp/want.ran" "$tmp/got.out"; then
+      ran=1
+    elif [ "$status" = 1 ] && [ "$(wc -c <"$tmp/got.out")" -le "$(wc -c <"$tmp/want.stopped")" ] &&
+      cmp -s -n "$(wc -c <"$tmp/got.out")" "$tmp/want.stopped" "$tmp/got.out" &&
+      grep -Exq 'quilo: (out of memory|the program is nested too deeply)' "$tmp/got.err"; then
+      if [ "$must" = 1 ]; then
+        problem="stops with \"$(excerpt "$tmp/got.err")\""
+      elif [ "$ran" = 1 ]; then
+        problem="stops with \"$(excerpt "$tmp/got.err")\" after a smaller setting ran"
+      fi
+    else
+      problem="status $status, stderr \"$(excerpt "$tmp/got.err")\""
+    fi
+    [ -z "$problem" ] || break
+  done
+  if [ -z "$problem" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    printf 'FAIL %s at %s: %s\n' "$name" "$setting" "$problem"
+  fi
+}
+
+# A program file under several names; its run writes 1 and has the result
+# line below when asked for it.
+program='{scrie 1; fie x = 5}'
+result='((Right 5,[" x=5"]),fromList [("x",5)])'
+program_files() {
+  mkdir "$w/sub"
+  printf '%s' "$program" >"$w/prog"
+  printf '%s' "$program" >"$w/my prog"
+  printf '%s' "$program" >"$w/sub/prog"
+  printf '1\n' >"$tmp/prog.output"
+}
+
+# Cases that need an ordinary user run, as root, as user nobody: `as_nobody`
+# is the command prefix for that, empty when there is none. The checkout may
+# lie where nobody cannot reach it (under a directory of mode 700), so such
+# runs use a copy of the interpreter in the working directory, `nobody_quilo`.
+as_nobody=()
+nobody_quilo=$quilo
+if [ "$(id -u)" != 0 ]; then
+  as_nobody=(env)
+elif command -v setpriv >/dev/null; then
+  drop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if ! "${drop[@]}" test -x "$quilo" 2>/dev/null; then
+    nobody_quilo=$tmp/quilo
+    cp "$quilo" "$nobody_quilo" && chmod 755 "$nobody_quilo"
+  fi
+  if "${drop[@]}" test -x "$nobody_quilo" 2>/dev/null; then as_nobody=("${drop[@]}"); fi
+fi
