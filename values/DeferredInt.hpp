@@ -14,7 +14,7 @@
 // The sources: DeferredInt.cpp (the cell's counts, forcing and display),
 // IntOperations (the operations on computed integers and the room check),
 // EagerRules (what is computed at once and when a chain is gathered), and
-// IntCell.hpp (the cell, shared by those three).
+// IntCell.hpp (the cell, shared by DeferredInt.cpp and EagerRules.cpp).
 #pragma once
 
 #include <gmpxx.h>

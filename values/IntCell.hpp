@@ -1,6 +1,6 @@
 // The cell of a deferred integer and the spare cells kept for reuse, shared by
-// the integer's own sources (DeferredInt, IntOperations, EagerRules) and by no
-// one else. A cell's count is the number of Ints that hold it; a computed cell
+// the integer's own sources that make and read cells (DeferredInt, EagerRules)
+// and by no one else. A cell's count is the number of Ints that hold it; a computed cell
 // holds no operands, so that what a result depended on is freed once it is known.
 #pragma once
 
