@@ -5,23 +5,16 @@
 //   pending  - it holds an operation and its operands (or an outside source, such
 //              as an input line) and computes them when first needed;
 //   computed - it holds the result; the operands have been released.
-// Arithmetic on integers that are already known, and that cannot fail, is done at
-// once while its cost is bounded by a small constant (small operands): nothing can
-// tell the difference, and it keeps chains short. What stays pending is what may
-// fail (a zero divisor, an input line), what depends on it, and work on big
-// operands, which a never-needed result must not cost; so a failure surfaces at
-// the first need, in the operation's order.
-// One exception bounds what a loop of big additions holds: a pending chain of
-// additions, subtractions, comparisons and negations that rests on computed
-// integers alone (none of them can fail, each costs a pass over its operands) is
-// computed when it would grow kChainLength operations deep: such a loop then does
-// one operation a pass, as over native integers, and holds a chain of at most
-// that depth instead of a cell for every pass. Nothing in the chain can fail, so
-// nothing can tell the difference. Products, quotients, remainders, input lines
-// and whatever depends on them stay pending; but adding to or subtracting from a
-// pending sum of one of those and a term that cannot fail gathers the terms that
-// cannot fail into one, so that a loop adding to a pending product or input line
-// holds one cell too.
+// What an operation computes at once and what it leaves pending keeps every
+// outcome and the moment of every failure: see EagerRules.hpp. In short, what
+// cannot fail is computed at once while its cost is bounded; what may fail (a
+// zero divisor, an input line), what depends on it, and work on big operands stay
+// pending, so a failure surfaces at the first need, in the operation's order.
+//
+// The sources: DeferredInt.cpp (the cell's counts, forcing and display),
+// IntOperations (the operations on computed integers and the room check),
+// EagerRules (what is computed at once and when a chain is gathered), and
+// IntCell.hpp (the cell, shared by DeferredInt.cpp and EagerRules.cpp).
 #pragma once
 
 #include <gmpxx.h>
@@ -37,7 +30,7 @@ enum class IntOp : std::uint8_t {
   Add, Sub, Mul, Div, Mod,
   Eq, Ne, Gt, Ge, Lt, Le,
   Not,
-  Source,  // computed by an outside source (an input line)
+  Source,  // computed by an outside source (an input line); such a cell has no operands
 };
 
 // Computes an integer that is not an operation on others; it may end the process.
@@ -133,10 +126,12 @@ class Int {
         case IntOp::Ge: return bit(i >= j);
         case IntOp::Lt: return bit(i < j);
         case IntOp::Le: return bit(i <= j);
-        // Excluded above, or never given here: left to general.
+        // Excluded above: left to general.
         case IntOp::Mul:
         case IntOp::Div:
         case IntOp::Mod:
+        // Never given here: Not is negation's, and Source marks an input line's
+        // cell, which has no operands.
         case IntOp::Not:
         case IntOp::Source: break;
       }

@@ -1,0 +1,171 @@
+#include "EagerRules.hpp"
+
+#include "IntCell.hpp"
+#include "IntOperations.hpp"
+
+namespace ModEnvironment {
+
+using IntCell::spare;
+
+bool EagerRules::linear(IntOp op) {
+  switch (op) {
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
+    case IntOp::Not: return true;
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod: break;
+    // Never asked: an input line's cell is made by Int::deferred, outside any
+    // chain (its chain is 0).
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
+std::uint8_t Int::chainAbove(IntOp op, const Int& a, const Int& b) {
+  if (!EagerRules::linear(op)) return 0;
+  std::uint8_t below = 0;
+  for (const Int* x : {&a, &b}) {
+    if (x->known()) continue;
+    std::uint8_t chain = x->cell()->chain;
+    if (chain == 0) return 0;
+    if (chain > below) below = chain;
+  }
+  return static_cast<std::uint8_t>(below + 1);
+}
+
+bool Int::steady(const Int& x) { return x.known() || x.cell()->chain != 0; }
+
+bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK) {
+  if (x.known()) return false;
+  const Cell* c = x.cell();
+  if (c->chain != 0 || (c->op != IntOp::Add && c->op != IntOp::Sub)) return false;
+  bool sub = c->op == IntOp::Sub;
+  if (steady(c->b) && !steady(c->a)) {
+    p = &c->a;
+    negP = false;
+    k = &c->b;
+    negK = sub;
+    return true;
+  }
+  if (steady(c->a) && !steady(c->b)) {
+    p = &c->b;
+    negP = sub;
+    k = &c->a;
+    negK = false;
+    return true;
+  }
+  return false;
+}
+
+bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
+  // One operand is a pending sum p + k or difference (of p and k, either way
+  // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
+  const Int *p = nullptr, *k = nullptr, *d = nullptr;
+  bool negP = false, negK = false, negD = false;
+  if (steady(b) && splitSum(a, p, negP, k, negK)) {
+    d = &b;
+    negD = op == IntOp::Sub;
+  } else if (steady(a) && splitSum(b, p, negP, k, negK)) {
+    d = &a;
+    if (op == IntOp::Sub) {
+      negP = !negP;
+      negK = !negK;
+    }
+  } else {
+    return false;
+  }
+  // A sum holds at most one term taken negatively, so p and the gathered terms
+  // are never both negated.
+  bool negC = negK && negD;
+  if (negP && negC) return false;
+  Int gathered;
+  if (negK == negD) {
+    gathered = binary(IntOp::Add, *k, *d);
+  } else if (negK) {
+    gathered = binary(IntOp::Sub, *d, *k);
+  } else {
+    gathered = binary(IntOp::Sub, *k, *d);
+  }
+  Cell* c = spare.take();
+  if (negP) {
+    c->op = IntOp::Sub;
+    c->a = std::move(gathered);
+    c->b = *p;
+  } else {
+    c->op = negC ? IntOp::Sub : IntOp::Add;
+    c->a = *p;
+    c->b = std::move(gathered);
+  }
+  out = Int(c);
+  return true;
+}
+
+Int Int::general(IntOp op, const Int& a, const Int& b) {
+  bool divides = op == IntOp::Div || op == IntOp::Mod;
+  if (a.known() && b.known() && !(divides && b.sign() == 0)) {
+    std::int64_t i = 0, j = 0, r = 0;
+    if (a.smallValue(i) && b.smallValue(j) && IntOperations::computeSmall(op, i, j, r)) return fromSmall(r);
+    // Big operands wait for a need: the work grows with their size, and a result
+    // that is never needed must cost nothing.
+    if (a.limbs() + b.limbs() <= kEagerLimbs) {
+      // The operands' own values, not copies. The result goes into a spare
+      // cell's digits.
+      __mpz_struct x, y;
+      mp_limb_t lx = 0, ly = 0;
+      Cell* c = spare.take();
+      IntOperations::computeBig(op, a.view(x, lx), b.view(y, ly), c->value.get_mpz_t());
+      c->computed = true;
+      if (mpz_fits_slong_p(c->value.get_mpz_t())) {
+        long s = mpz_get_si(c->value.get_mpz_t());
+        if (IntOperations::fitsSmall(s)) {
+          spare.give(c);
+          return fromSmall(s);
+        }
+      }
+      IntOperations::fitDigits(c->value.get_mpz_t());
+      return Int(c);
+    }
+  }
+  Int folded;
+  if ((op == IntOp::Add || op == IntOp::Sub) && foldSum(op, a, b, folded)) return folded;
+  std::uint8_t chain = chainAbove(op, a, b);
+  if (chain >= kChainLength) {
+    // The chain below is computed now, once in kChainLength operations: its cost
+    // is then that of the same loop over native integers, and what a loop of
+    // additions holds stays bounded instead of growing a cell a pass. Nothing in
+    // it can fail, so nothing can tell the difference. Both operands are then
+    // known, and this is not reached again.
+    a.force();
+    b.force();
+    return general(op, a, b);
+  }
+  Cell* c = spare.take();
+  c->op = op;
+  c->chain = chain;
+  c->a = a;
+  c->b = b;
+  return Int(c);
+}
+
+Int Int::negation(const Int& a) {
+  if (a.known()) return fromSmall(a.sign() == 0 ? 1 : 0);
+  std::uint8_t chain = chainAbove(IntOp::Not, a, Int());
+  if (chain >= kChainLength) {
+    a.force();
+    return fromSmall(a.sign() == 0 ? 1 : 0);
+  }
+  Cell* c = new Cell;
+  c->op = IntOp::Not;
+  c->chain = chain;
+  c->a = a;
+  return Int(c);
+}
+
+}  // namespace ModEnvironment
