@@ -526,12 +526,29 @@ fi
 # The reservations made up front (the big stack, the heap's padding) follow
 # the limit: small programs run under every limit from 48 MB up, and what
 # runs under a limit runs under every larger one. The limits sampled lie
-# about the sizes of fixed reservations, where runs used to fail.
+# about the sizes of fixed reservations, where runs used to fail, and start
+# at the least limit that the dynamic loader starts the process under (found
+# in 16 KB steps; below it the run ends with status 127 before the
+# interpreter starts).
 if [ "$sanitized" = 1 ]; then
   skip 'address-space-*' 'sanitizer builds cannot run under an address-space limit'
 else
   limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
+  printf '{scrie 1}' >"$w/program"
+  least=4096
+  while [ "$least" -lt 8192 ]; do
+    (cd "$w" && exec "${limiter[@]}" "$least" "$quilo" program) </dev/null >/dev/null 2>&1
+    [ $? = 127 ] || break
+    least=$((least + 16))
+  done
+  # There the memory left gives the stack too little room for even one level
+  # of nesting: the run ends because memory ran out, not the nesting.
+  printf 'quilo: out of memory\n' >"$tmp/want.err"
+  to=$tmp/got.out check address-space-least-one-line 1 "$tmp/want.err" "${limiter[@]}" "$least" "$quilo" program
   spaces=()
+  for kb in 0 64 128 256; do
+    [ $((least + kb)) -lt 8192 ] && spaces+=($((least + kb)))
+  done
   for mb in 8 12 16 20 24 32 40 48 56 64 96 136 200 264 296 328 400 600 1032 1064 1100 2048 4104 4140 4176 8704; do
     spaces+=($((mb * 1024)))
   done
@@ -552,6 +569,33 @@ END
     ladder "address-space-blocks-$depth" - "${spaces[@]}"
   done
   limiter=()
+fi
+
+# ------------------------------------- under a data limit, with no thread
+
+# With one process allowed, no thread can start and the run switches to a
+# stack of its own. That stack must be the one mapped for the thread, not a
+# second one: every stack counts against a data limit, and a second one took
+# the room from the heap. What runs under a data limit runs under every larger
+# one; no run ends with a signal.
+if [ "$sanitized" = 1 ]; then
+  skip 'data-limit-*' 'sanitizer builds cannot run under a data limit'
+elif [ ${#as_nobody[@]} = 0 ]; then
+  skip 'data-limit-*' 'running as root and cannot drop to user nobody'
+else
+  limiter=(bash -c 'ulimit -d "$0" && ulimit -u 1 && exec "$@"')
+  runner=("${as_nobody[@]}")
+  ladder_quilo=$nobody_quilo
+  datas=(704 736 768 784 800 816 832 848 896 960 1024 1536 2048 3072 4096 6144 8192 9216 10240 11264 12288 16384)
+  while IFS='|' read -r name from output program; do
+    printf '%s' "$program" >"$w/program"
+    printf '%s\n' "$output" >"$tmp/output"
+    ladder "data-limit-$name" "$from" "${datas[@]}"
+  done <<'END'
+factorial|1024|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
+table|10240|99999|{pentru (fie i = 0; i < 100000; fie i = i + 1) fie t[i] = i; scrie t[99999]}
+END
+  limiter=() runner=() ladder_quilo=$quilo
 fi
 
 # ------------------------------------------------- running out of memory
