@@ -526,10 +526,9 @@ fi
 # The reservations made up front (the big stack, the heap's padding) follow
 # the limit: small programs run under every limit from 48 MB up, and what
 # runs under a limit runs under every larger one. The limits sampled lie
-# about the sizes of fixed reservations, where runs used to fail, and start
-# at the least limit that the dynamic loader starts the process under (found
-# in 16 KB steps; below it the run ends with status 127 before the
-# interpreter starts).
+# about the sizes of fixed reservations, where runs used to fail. The lowest
+# lie just above the least limit the process starts under at all (found in
+# 16 KB steps: below it the dynamic loader fails with status 127).
 if [ "$sanitized" = 1 ]; then
   skip 'address-space-*' 'sanitizer builds cannot run under an address-space limit'
 else
@@ -541,8 +540,8 @@ else
     [ $? = 127 ] || break
     least=$((least + 16))
   done
-  # There the memory left gives the stack too little room for even one level
-  # of nesting: the run ends because memory ran out, not the nesting.
+  # There the memory left gives the stack no room for even a one-line
+  # program: the run ends because memory ran out, not the nesting.
   printf 'quilo: out of memory\n' >"$tmp/want.err"
   to=$tmp/got.out check address-space-least-one-line 1 "$tmp/want.err" "${limiter[@]}" "$least" "$quilo" program
   spaces=()
@@ -574,10 +573,11 @@ fi
 # ------------------------------------- under a data limit, with no thread
 
 # With one process allowed, no thread can start and the run switches to a
-# stack of its own. That stack must be the one mapped for the thread, not a
-# second one: every stack counts against a data limit, and a second one took
-# the room from the heap. What runs under a data limit runs under every larger
-# one; no run ends with a signal.
+# stack of its own: the one mapped for the thread, not a second one, which
+# would take an eighth more of the room from the heap (every stack counts
+# against a data limit). What runs under a data limit runs under every larger
+# one, 1000! from 1 MB up and a table of 10^5 elements from 10 MB up; no run
+# ends with a signal.
 if [ "$sanitized" = 1 ]; then
   skip 'data-limit-*' 'sanitizer builds cannot run under a data limit'
 elif [ ${#as_nobody[@]} = 0 ]; then
