@@ -15,10 +15,7 @@ namespace BigStack {
 namespace {
 
 constexpr size_t kLargest = size_t{4} << 30;
-constexpr size_t kSmallestThread = size_t{64} << 10;
-// Below this size a thread stack that fails to start is not tried smaller:
-// a stack switched to on this thread serves as well.
-constexpr size_t kRetried = size_t{16} << 20;
+constexpr size_t kSmallest = size_t{64} << 10;
 
 // Room left below the guard for the deepest step that does not check it: a
 // fatal report, an integer operation, a display. 4 MB is ample; a smaller
@@ -32,35 +29,114 @@ size_t reserveFor(size_t size) {
   return std::min(reserve, kMostReserve);
 }
 
+// The nesting that a minimal program needs above the reserve is a few KB; this
+// leaves it room to spare. Memory limits that cut a stack below it leave no
+// program room to run: reaching its guard means memory ran out, whatever the
+// program's nesting.
+constexpr size_t kLeastNesting = size_t{16} << 10;
+
 // Sets the nesting guard for a stack whose lowest address is `lowest`, from
 // the room left below the caller's frame: the frames above it are in use.
-void guard(const char* lowest, const char* here) {
+// `cut`: the memory limits made the stack smaller than it would be otherwise.
+void guard(const char* lowest, const char* here, bool cut) {
   size_t room = here > lowest ? static_cast<size_t>(here - lowest) : 0;
-  StackDepth::setLimit(lowest + reserveFor(room));
+  size_t reserve = reserveFor(room);
+  bool starved = cut && room - reserve < kLeastNesting;
+  StackDepth::setLimit(lowest + reserve, starved ? StackDepth::Bound::memory : StackDepth::Bound::nesting);
 }
 
 // The stack that a reservation may take: what the limits leave it, and no
 // more than the largest that deep nesting needs.
 size_t stackShare() { return std::min(kLargest, AddressSpace::share()); }
 
+// The stack mapped for the run. Its lowest page is left without access, so
+// that an overflow faults rather than writes over whatever lies below.
+struct Stack {
+  char* area = nullptr;
+  size_t size = 0;
+};
+
+// A stack of the share (at least kSmallest), tried smaller while it cannot be
+// mapped; none when not even kSmallest can. The stack is reserved address
+// space: only the part a run touches is used.
+Stack mapStack(size_t page) {
+  size_t size = std::max(stackShare(), kSmallest) & ~(page - 1);
+  for (;;) {
+    void* area = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (area != MAP_FAILED) {
+      mprotect(area, page, PROT_NONE);
+      return {static_cast<char*>(area), size};
+    }
+    if (size / 4 < kSmallest) return {};
+    size = size / 4 & ~(page - 1);
+  }
+}
+
 struct Call {
   int (*body)(void*);
   void* arg;
+  const char* lowest;  // the lowest address the body may nest down to, before the reserve
+  bool cut;            // as for guard
   int result;
 };
 
 void* start(void* arg) {
   auto* call = static_cast<Call*>(arg);
-  pthread_attr_t attr;
-  void* base = nullptr;
-  size_t size = 0;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    pthread_attr_getstack(&attr, &base, &size);
-    pthread_attr_destroy(&attr);
-    guard(static_cast<const char*>(base), static_cast<const char*>(__builtin_frame_address(0)));
-  }
+  guard(call->lowest, static_cast<const char*>(__builtin_frame_address(0)), call->cut);
   call->result = call->body(call->arg);
   return nullptr;
+}
+
+// Runs the call on a thread with the whole stack; false when no thread can start.
+bool runOnThread(Call& call, const Stack& stack, size_t page) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  call.lowest = stack.area + page;
+  call.cut = stack.size < kLargest;
+  pthread_t thread;
+  bool started = pthread_attr_setstack(&attr, stack.area + page, stack.size - page) == 0 &&
+                 pthread_create(&thread, &attr, start, &call) == 0;
+  pthread_attr_destroy(&attr);
+  if (started) pthread_join(thread, nullptr);
+  return started;
+}
+
+// Without a thread, the body runs on the stack all the same, switched to on
+// this thread: the main thread's stack holds frames already, and a small one
+// has no room for the deepest unchecked step (integer operations use the stack
+// for large temporaries). There it nests as deep as a stack of the size the
+// stack limit sets (or unlimited: the largest) would, at least kLeastOwn, and
+// the mapping permitting.
+constexpr size_t kLeastOwn = size_t{1} << 20;
+Call* ownCall = nullptr;  // the call the switched-to stack runs: its entry takes no pointer
+
+void enterOwn() {
+  guard(ownCall->lowest, static_cast<const char*>(__builtin_frame_address(0)), ownCall->cut);
+  ownCall->result = ownCall->body(ownCall->arg);
+}
+
+size_t ownStackSize(size_t page) {
+  rlimit limit{};
+  size_t size = kLargest;
+  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
+  return std::max(size, kLeastOwn) & ~(page - 1);
+}
+
+bool runOnOwnStack(Call& call, const Stack& stack, size_t page) {
+  size_t wanted = ownStackSize(page);
+  size_t size = std::min(wanted, stack.size);
+  ucontext_t caller;
+  ucontext_t own;
+  if (getcontext(&own) != 0) return false;
+  own.uc_stack.ss_sp = stack.area;
+  own.uc_stack.ss_size = stack.size;
+  own.uc_link = &caller;
+  makecontext(&own, enterOwn, 0);
+  // The nesting keeps to the top `size` bytes, as on a mapping of that size.
+  call.lowest = stack.area + (stack.size - size) + page;
+  call.cut = size < wanted;
+  ownCall = &call;
+  return swapcontext(&caller, &own) == 0;
 }
 
 // Guards the main thread's stack. Its limit (RLIMIT_STACK, or the gap below it
@@ -83,87 +159,33 @@ void guardMainStack() {
     rlimit limit{};
     if (getrlimit(RLIMIT_STACK, &limit) == 0) size = limit.rlim_cur == RLIM_INFINITY ? kLargest : limit.rlim_cur / 2;
   }
-  size = std::min(size, stackShare());
+  size_t share = stackShare();
+  bool cut = share < size;
+  size = std::min(size, share);
   if (static_cast<size_t>(top - here) >= size) {
-    StackDepth::setLimit(here);  // no room to nest at all
+    guard(here, here, cut);  // no room to nest at all
     return;
   }
   char* lowest = top - size;
   // One touch at the far end makes the kernel extend the stack mapping to it.
   *static_cast<volatile char*>(lowest) = 0;
-  guard(lowest, here);
-}
-
-// Without a thread, a stack of the size the stack limit sets (or unlimited:
-// the largest) runs the body all the same, on a mapping of its own: the main
-// thread's stack holds frames already, and a small one has no room for the
-// deepest unchecked step (integer operations use the stack for large
-// temporaries). It takes no less than kLeastOwn, and no more than a
-// reservation's share of the room.
-constexpr size_t kLeastOwn = size_t{1} << 20;
-Call* ownCall = nullptr;  // the call the stack of its own runs: its entry takes no pointer
-const char* ownLowest = nullptr;
-
-void enterOwn() {
-  guard(ownLowest, static_cast<const char*>(__builtin_frame_address(0)));
-  ownCall->result = ownCall->body(ownCall->arg);
-}
-
-size_t ownStackSize(size_t page) {
-  rlimit limit{};
-  size_t size = kLargest;
-  if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
-  size = std::min(std::max(size, kLeastOwn), stackShare());
-  return size & ~(page - 1);
-}
-
-bool runOnOwnStack(Call& call) {
-  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t size = ownStackSize(page);
-  if (size < kSmallestThread) return false;
-  void* area = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-  if (area == MAP_FAILED) return false;
-  // The lowest page stays unmapped for access, so that an overflow faults
-  // rather than writes over whatever lies below.
-  mprotect(area, page, PROT_NONE);
-  ucontext_t caller;
-  ucontext_t own;
-  if (getcontext(&own) != 0) {
-    munmap(area, size);
-    return false;
-  }
-  own.uc_stack.ss_sp = area;
-  own.uc_stack.ss_size = size;
-  own.uc_link = &caller;
-  makecontext(&own, enterOwn, 0);
-  ownCall = &call;
-  ownLowest = static_cast<const char*>(area) + page;
-  bool ran = swapcontext(&caller, &own) == 0;
-  munmap(area, size);
-  return ran;
+  guard(lowest, here, cut);
 }
 
 }  // namespace
 
 int run(int (*body)(void*), void* arg) {
-  Call call{body, arg, 0};
-  // The stack is reserved address space; only the part a run touches is used.
-  size_t size = std::max(stackShare(), kSmallestThread);
-  for (;;) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) break;
-    pthread_t thread;
-    bool started = pthread_attr_setstacksize(&attr, size) == 0 && pthread_create(&thread, &attr, start, &call) == 0;
-    pthread_attr_destroy(&attr);
-    if (started) {
-      pthread_join(thread, nullptr);
-      return call.result;
-    }
-    if (size / 4 < kRetried) break;
-    size /= 4;
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  Call call{body, arg, nullptr, false, 0};
+  // One mapping serves a thread or, failing that, this thread: a run takes
+  // one share of the room for its stack whichever way it goes.
+  Stack stack = mapStack(page);
+  if (stack.area != nullptr) {
+    bool ran = runOnThread(call, stack, page) || runOnOwnStack(call, stack, page);
+    munmap(stack.area, stack.size);
+    if (ran) return call.result;
   }
-  if (runOnOwnStack(call)) return call.result;
-  // No other stack to be had: run here, on the stack this thread has.
+  // No stack to be had: run here, on the stack this thread has.
   guardMainStack();
   return body(arg);
 }

@@ -3,8 +3,17 @@
 #include "Fatal.hpp"
 
 namespace StackDepth {
-void setLimit(const char* lowest) { lowestAllowed = lowest; }
+namespace {
+Bound limitBound = Bound::nesting;
+}  // namespace
 
-void tooDeep() { Fatal::fatal("the program is nested too deeply"); }
+void setLimit(const char* lowest, Bound bound) {
+  lowestAllowed = lowest;
+  limitBound = bound;
+}
+
+void tooDeep() {
+  Fatal::fatal(limitBound == Bound::memory ? "out of memory" : "the program is nested too deeply");
+}
 
 }  // namespace StackDepth

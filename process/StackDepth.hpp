@@ -7,13 +7,19 @@
 
 namespace StackDepth {
 
+// What reaching the limit reports: the program's nesting, or, for a stack that
+// the memory limits left too small for even a minimal program, memory running
+// out.
+enum class Bound { nesting, memory };
+
 // Sets the lowest stack address that recursion may reach.
-void setLimit(const char* lowest);
+void setLimit(const char* lowest, Bound bound = Bound::nesting);
 
 // The current limit, or nullptr when none is set.
 inline const char* lowestAllowed = nullptr;
 inline const char* limit() { return lowestAllowed; }
 
+// Ends the run with the report that the limit's bound gives.
 [[noreturn]] void tooDeep();
 
 // Checks the calling frame against the limit.

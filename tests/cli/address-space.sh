@@ -3,14 +3,30 @@
 # stack, the heap's padding) follow the limit: small programs run under every
 # limit from 48 MB up, and what runs under a limit runs under every larger
 # one. The limits sampled lie about the sizes of fixed reservations, where
-# runs used to fail.
+# runs used to fail. The lowest lie just above the least limit the process
+# starts under at all (found in 16 KB steps: below it the dynamic loader
+# fails with status 127).
 . "$(dirname "$0")/lib.sh"
 
 if [ "$sanitized" = 1 ]; then
   skip 'address-space-*' 'sanitizer builds cannot run under an address-space limit'
 else
   limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
+  printf '{scrie 1}' >"$w/program"
+  least=4096
+  while [ "$least" -lt 8192 ]; do
+    (cd "$w" && exec "${limiter[@]}" "$least" "$quilo" program) </dev/null >/dev/null 2>&1
+    [ $? = 127 ] || break
+    least=$((least + 16))
+  done
+  # There the memory left gives the stack no room for even a one-line
+  # program: the run ends because memory ran out, not the nesting.
+  printf 'quilo: out of memory\n' >"$tmp/want.err"
+  to=$tmp/got.out check address-space-least-one-line 1 "$tmp/want.err" "${limiter[@]}" "$least" "$quilo" program
   spaces=()
+  for kb in 0 64 128 256; do
+    [ $((least + kb)) -lt 8192 ] && spaces+=($((least + kb)))
+  done
   for mb in 8 12 16 20 24 32 40 48 56 64 96 136 200 264 296 328 400 600 1032 1064 1100 2048 4104 4140 4176 8704; do
     spaces+=($((mb * 1024)))
   done
