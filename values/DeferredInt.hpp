@@ -109,9 +109,11 @@ class Int {
   // How many pending cells it holds, itself included: 0 when it is known.
   std::size_t pendingCells() const;
 
-  // Operations: computed at once when both operands are known and small and the
-  // operation cannot fail, otherwise pending. The result of a comparison or Not is
-  // 0 or 1.
+  // The operations; the result of a comparison or Not is 0 or 1. Int::binary
+  // itself adds, subtracts or compares two integers held inline, at once; any
+  // other operation or operand (a product, quotient or remainder, or an operand in
+  // a cell, even a computed one) goes to Int::general. Int::general and
+  // Int::negation compute at once or leave pending by the rules in EagerRules.hpp.
   static Int binary(IntOp op, const Int& a, const Int& b) {
     // The common case, two small integers added, subtracted or compared, stays inline.
     if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
