@@ -154,9 +154,10 @@ class Int {
   static Int general(IntOp op, const Int& a, const Int& b);
   // The chain length of a pending op on a and b: see Cell::chain.
   static std::uint8_t chainAbove(IntOp op, const Int& a, const Int& b);
-  // True when x cannot fail and costs at most a pass over computed integers:
-  // known, or a pending chain.
-  static bool steady(const Int& x);
+  // True when x is known, or a pending chain (Cell::chain != 0): linear
+  // operations resting on computed integers alone, which cannot fail and cost at
+  // most a pass over them. Anything else counts as what may fail or cost more.
+  static bool cannotFail(const Int& x);
   // x as (-)p + (-)k: true when x is a pending addition or subtraction of an
   // integer that may fail or cost more, p, and one that cannot, k.
   static bool splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK);

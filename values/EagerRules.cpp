@@ -40,21 +40,21 @@ std::uint8_t Int::chainAbove(IntOp op, const Int& a, const Int& b) {
   return static_cast<std::uint8_t>(below + 1);
 }
 
-bool Int::steady(const Int& x) { return x.known() || x.cell()->chain != 0; }
+bool Int::cannotFail(const Int& x) { return x.known() || x.cell()->chain != 0; }
 
 bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK) {
   if (x.known()) return false;
   const Cell* c = x.cell();
   if (c->chain != 0 || (c->op != IntOp::Add && c->op != IntOp::Sub)) return false;
   bool sub = c->op == IntOp::Sub;
-  if (steady(c->b) && !steady(c->a)) {
+  if (cannotFail(c->b) && !cannotFail(c->a)) {
     p = &c->a;
     negP = false;
     k = &c->b;
     negK = sub;
     return true;
   }
-  if (steady(c->a) && !steady(c->b)) {
+  if (cannotFail(c->a) && !cannotFail(c->b)) {
     p = &c->b;
     negP = sub;
     k = &c->a;
@@ -69,10 +69,10 @@ bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
   // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
   const Int *p = nullptr, *k = nullptr, *d = nullptr;
   bool negP = false, negK = false, negD = false;
-  if (steady(b) && splitSum(a, p, negP, k, negK)) {
+  if (cannotFail(b) && splitSum(a, p, negP, k, negK)) {
     d = &b;
     negD = op == IntOp::Sub;
-  } else if (steady(a) && splitSum(b, p, negP, k, negK)) {
+  } else if (cannotFail(a) && splitSum(b, p, negP, k, negK)) {
     d = &a;
     if (op == IntOp::Sub) {
       negP = !negP;
