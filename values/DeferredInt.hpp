@@ -159,7 +159,8 @@ class Int {
   // most a pass over them. Anything else counts as what may fail or cost more.
   static bool cannotFail(const Int& x);
   // x as (-)p + (-)k: true when x is a pending addition or subtraction of an
-  // integer that may fail or cost more, p, and one that cannot, k.
+  // integer that may fail or cost more, p, and one that cannot, k. At most one of
+  // negP and negK is set: a difference negates one term, a sum neither.
   static bool splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK);
   // The pending addition or subtraction op of a and b, when one is a sum that
   // splitSum splits and the other cannot fail: the terms that cannot fail are

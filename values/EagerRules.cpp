@@ -65,8 +65,21 @@ bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool&
 }
 
 bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
-  // One operand is a pending sum p + k or difference (of p and k, either way
-  // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
+  // One operand is a pending sum or difference s of p and k (see splitSum), the
+  // other, d, cannot fail. k and d are gathered into one term g, and the result
+  // is one cell over p and g. The cases, with the flags as they stand once d - s
+  // has negated both of s's terms (negC: g is taken negatively):
+  //
+  //   a op b           s                negP negK negD   g       result
+  //   s + d or d + s   p + k or k + p   0    0    0      k + d   p + g
+  //                    p - k            0    1    0      d - k   p + g
+  //                    k - p            1    0    0      k + d   g - p
+  //   s - d            p + k or k + p   0    0    1      k - d   p + g
+  //                    p - k            0    1    1      k + d   p - g  (negC)
+  //                    k - p            1    0    1      k - d   g - p
+  //   d - s            p + k or k + p   1    1    0      d - k   g - p
+  //                    p - k            1    0    0      k + d   g - p
+  //                    k - p            0    1    0      d - k   p + g
   const Int *p = nullptr, *k = nullptr, *d = nullptr;
   bool negP = false, negK = false, negD = false;
   if (cannotFail(b) && splitSum(a, p, negP, k, negK)) {
@@ -81,9 +94,11 @@ bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
   } else {
     return false;
   }
-  // A sum holds at most one term taken negatively, so p and the gathered terms
-  // are never both negated.
   bool negC = negK && negD;
+  // Never taken: negD is set only for s - d, where negP and negK are splitSum's
+  // own, of which at most one is set; so negC, which needs negK and negD, comes
+  // without negP (the table's one negC row). Kept as a guard: the cell below
+  // cannot negate both p and g, so such a sum would be left unfolded.
   if (negP && negC) return false;
   Int gathered;
   if (negK == negD) {
