@@ -1,6 +1,7 @@
 #include "Main.hpp"
 
 #include "Fatal.hpp"
+#include "HugePages.hpp"
 #include "ModRun.hpp"
 #include "Stream.hpp"
 #include "Terminal.hpp"
@@ -38,17 +39,21 @@ const char* const kClosing[] = {
     "21/aug/2009  -             - Codename:MoonlitHarbor42",
 };
 
-[[noreturn]] void outOfMemory() { Fatal::fatal("out of memory"); }
-
 void* gmpAllocate(size_t size) {
   void* p = std::malloc(size);
-  if (p == nullptr) outOfMemory();
+  while (p == nullptr) {
+    HugePages::allocationFailed();
+    p = std::malloc(size);
+  }
   return p;
 }
 
 void* gmpReallocate(void* old, size_t, size_t size) {
   void* p = std::realloc(old, size);
-  if (p == nullptr) outOfMemory();
+  while (p == nullptr) {
+    HugePages::allocationFailed();
+    p = std::realloc(old, size);
+  }
   return p;
 }
 
@@ -97,7 +102,7 @@ std::string readProgram(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::set_new_handler(outOfMemory);
+  std::set_new_handler(HugePages::allocationFailed);
   mp_set_memory_functions(gmpAllocate, gmpReallocate, gmpFree);
 
   for (const char* line : kOpening) Terminal::writeLine(line);

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace AddressSpace {
 namespace {
-
-constexpr std::size_t kPrecision = std::size_t{64} << 10;
 
 // The current limit of this kind, or SIZE_MAX when there is none.
 std::size_t limitOf(int resource) {
@@ -31,12 +30,15 @@ std::size_t measure() {
   if (data < limit) limit = data;
   if (limit == SIZE_MAX) return SIZE_MAX;
   // What is mapped already counts against the limit: halve the interval
-  // between a size that maps and one that does not.
+  // between a size that maps and one that does not, down to a page. Coarser,
+  // a limit a page larger could measure a room many pages larger, and the
+  // reservations sized from it would grow by more than the limit did.
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   std::size_t fits = 0;
   std::size_t fails = limit + 1;
-  while (fails - fits > kPrecision) {
-    std::size_t middle = fits + (fails - fits) / 2 / kPrecision * kPrecision;
-    if (middle == fits) middle += kPrecision;
+  while (fails - fits > page) {
+    std::size_t middle = fits + (fails - fits) / 2 / page * page;
+    if (middle == fits) middle += page;
     if (canMap(middle)) {
       fits = middle;
     } else {

@@ -8,7 +8,7 @@
 namespace AddressSpace {
 
 // With an address-space or data limit set, the largest block that could be
-// mapped at the first call (to within 64 KB), before the reservations are
+// mapped at the first call (to a page), before the reservations are
 // made; with neither, SIZE_MAX: nothing bounds the process but each single
 // mapping, which the caller tries.
 std::size_t room();

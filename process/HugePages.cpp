@@ -21,6 +21,7 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;  // a huge page
 constexpr std::size_t kMapped = kStep;
 
 bool enabled = false;
+bool padded = true;  // until an allocation fails; the system's own default pads too
 std::uintptr_t covered = 0;  // the heap below this address is marked
 
 // cover runs for every store entry made: the page size is asked for once.
@@ -32,17 +33,30 @@ std::size_t mappedSize(std::size_t bytes) { return (bytes + kHuge - 1) & ~(kHuge
 
 }  // namespace
 
+void allocationFailed() {
+  if (!padded) Fatal::fatal("out of memory");
+  padded = false;
+  mallopt(M_TOP_PAD, 0);
+  malloc_trim(0);
+}
+
 void* allocate(std::size_t bytes) {
   if (bytes < kMapped) {
     void* block = std::calloc(1, bytes);
-    if (block == nullptr) Fatal::fatal("out of memory");
+    while (block == nullptr) {
+      allocationFailed();
+      block = std::calloc(1, bytes);
+    }
     return block;
   }
   // One huge page more than asked, so that the block can start on a huge-page
   // boundary; the ends left over are unmapped.
   std::size_t size = mappedSize(bytes);
   void* area = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (area == MAP_FAILED) Fatal::fatal("out of memory");
+  while (area == MAP_FAILED) {
+    allocationFailed();
+    area = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  }
   auto start = reinterpret_cast<std::uintptr_t>(area);
   std::uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
   if (aligned > start) munmap(area, aligned - start);
@@ -65,8 +79,8 @@ void release(void* block, std::size_t bytes) {
 
 void setUp() {
   // Each growth asks for the padding beyond what it needs, so under a limit
-  // the padding takes only a share of the room: the heap's last growths must
-  // still fit.
+  // the padding takes only a share of the room; when a growth fails all the
+  // same, allocationFailed gives the padding up.
   std::size_t step = std::min(kStep, AddressSpace::share());
   int pad = static_cast<int>(step);
   // The interpreter runs on a thread of its own, which would otherwise get an

@@ -109,9 +109,11 @@ class Int {
   // How many pending cells it holds, itself included: 0 when it is known.
   std::size_t pendingCells() const;
 
-  // Operations: computed at once when both operands are known and small and the
-  // operation cannot fail, otherwise pending. The result of a comparison or Not is
-  // 0 or 1.
+  // The operations; the result of a comparison or Not is 0 or 1. Int::binary
+  // itself adds, subtracts or compares two integers held inline, at once; any
+  // other operation or operand (a product, quotient or remainder, or an operand in
+  // a cell, even a computed one) goes to Int::general. Int::general and
+  // Int::negation compute at once or leave pending by the rules in EagerRules.hpp.
   static Int binary(IntOp op, const Int& a, const Int& b) {
     // The common case, two small integers added, subtracted or compared, stays inline.
     if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
@@ -152,11 +154,13 @@ class Int {
   static Int general(IntOp op, const Int& a, const Int& b);
   // The chain length of a pending op on a and b: see Cell::chain.
   static std::uint8_t chainAbove(IntOp op, const Int& a, const Int& b);
-  // True when x cannot fail and costs at most a pass over computed integers:
-  // known, or a pending chain.
-  static bool steady(const Int& x);
+  // True when x is known, or a pending chain (Cell::chain != 0): linear
+  // operations resting on computed integers alone, which cannot fail and cost at
+  // most a pass over them. Anything else counts as what may fail or cost more.
+  static bool cannotFail(const Int& x);
   // x as (-)p + (-)k: true when x is a pending addition or subtraction of an
-  // integer that may fail or cost more, p, and one that cannot, k.
+  // integer that may fail or cost more, p, and one that cannot, k. At most one of
+  // negP and negK is set: a difference negates one term, a sum neither.
   static bool splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK);
   // The pending addition or subtraction op of a and b, when one is a sum that
   // splitSum splits and the other cannot fail: the terms that cannot fail are

@@ -40,21 +40,21 @@ std::uint8_t Int::chainAbove(IntOp op, const Int& a, const Int& b) {
   return static_cast<std::uint8_t>(below + 1);
 }
 
-bool Int::steady(const Int& x) { return x.known() || x.cell()->chain != 0; }
+bool Int::cannotFail(const Int& x) { return x.known() || x.cell()->chain != 0; }
 
 bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool& negK) {
   if (x.known()) return false;
   const Cell* c = x.cell();
   if (c->chain != 0 || (c->op != IntOp::Add && c->op != IntOp::Sub)) return false;
   bool sub = c->op == IntOp::Sub;
-  if (steady(c->b) && !steady(c->a)) {
+  if (cannotFail(c->b) && !cannotFail(c->a)) {
     p = &c->a;
     negP = false;
     k = &c->b;
     negK = sub;
     return true;
   }
-  if (steady(c->a) && !steady(c->b)) {
+  if (cannotFail(c->a) && !cannotFail(c->b)) {
     p = &c->b;
     negP = sub;
     k = &c->a;
@@ -65,14 +65,27 @@ bool Int::splitSum(const Int& x, const Int*& p, bool& negP, const Int*& k, bool&
 }
 
 bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
-  // One operand is a pending sum p + k or difference (of p and k, either way
-  // round), the other, d, cannot fail: the result is +-p + (+-k +- d).
+  // One operand is a pending sum or difference s of p and k (see splitSum), the
+  // other, d, cannot fail. k and d are gathered into one term g, and the result
+  // is one cell over p and g. The cases, with the flags as they stand once d - s
+  // has negated both of s's terms (negC: g is taken negatively):
+  //
+  //   a op b           s                negP negK negD   g       result
+  //   s + d or d + s   p + k or k + p   0    0    0      k + d   p + g
+  //                    p - k            0    1    0      d - k   p + g
+  //                    k - p            1    0    0      k + d   g - p
+  //   s - d            p + k or k + p   0    0    1      k - d   p + g
+  //                    p - k            0    1    1      k + d   p - g  (negC)
+  //                    k - p            1    0    1      k - d   g - p
+  //   d - s            p + k or k + p   1    1    0      d - k   g - p
+  //                    p - k            1    0    0      k + d   g - p
+  //                    k - p            0    1    0      d - k   p + g
   const Int *p = nullptr, *k = nullptr, *d = nullptr;
   bool negP = false, negK = false, negD = false;
-  if (steady(b) && splitSum(a, p, negP, k, negK)) {
+  if (cannotFail(b) && splitSum(a, p, negP, k, negK)) {
     d = &b;
     negD = op == IntOp::Sub;
-  } else if (steady(a) && splitSum(b, p, negP, k, negK)) {
+  } else if (cannotFail(a) && splitSum(b, p, negP, k, negK)) {
     d = &a;
     if (op == IntOp::Sub) {
       negP = !negP;
@@ -81,9 +94,11 @@ bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
   } else {
     return false;
   }
-  // A sum holds at most one term taken negatively, so p and the gathered terms
-  // are never both negated.
   bool negC = negK && negD;
+  // Never taken: negD is set only for s - d, where negP and negK are splitSum's
+  // own, of which at most one is set; so negC, which needs negK and negD, comes
+  // without negP (the table's one negC row). Kept as a guard: the cell below
+  // cannot negate both p and g, so such a sum would be left unfolded.
   if (negP && negC) return false;
   Int gathered;
   if (negK == negD) {

@@ -1,7 +1,7 @@
 // What an operation on integers computes at once and what it leaves pending,
 // when a pending chain is computed and how the terms of a pending sum are
 // gathered: Int::binary's out-of-line part Int::general, Int::negation and
-// their helpers chainAbove, steady, splitSum and foldSum, all declared in
+// their helpers chainAbove, cannotFail, splitSum and foldSum, all declared in
 // DeferredInt.hpp (the helpers private to Int).
 //
 // The invariant: computing early never changes an outcome or the moment of a

@@ -4,8 +4,10 @@
 # limit from 48 MB up, and what runs under a limit runs under every larger
 # one. The limits sampled lie about the sizes of fixed reservations, where
 # runs used to fail. The lowest lie just above the least limit the process
-# starts under at all (found in 16 KB steps: below it the dynamic loader
-# fails with status 127).
+# starts under at all (below it the dynamic loader fails with status 127).
+# From there to 9 MB, the smallest programs are run at every page-sized step,
+# with a thread and without: the heap's padding grows with the limit and must
+# never be why a run fails that a smaller limit let run.
 . "$(dirname "$0")/lib.sh"
 
 if [ "$sanitized" = 1 ]; then
@@ -14,15 +16,18 @@ else
   limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
   printf '{scrie 1}' >"$w/program"
   least=4096
-  while [ "$least" -lt 8192 ]; do
-    (cd "$w" && exec "${limiter[@]}" "$least" "$quilo" program) </dev/null >/dev/null 2>&1
-    [ $? = 127 ] || break
-    least=$((least + 16))
-  done
+  starts() {
+    (cd "$w" && exec "${limiter[@]}" "$1" "$quilo" program) </dev/null >/dev/null 2>&1
+    [ $? != 127 ]
+  }
+  # In 16 KB steps, then in pages.
+  while [ "$least" -lt 8192 ] && ! starts "$least"; do least=$((least + 16)); done
+  while [ "$least" -gt 4096 ] && starts $((least - 4)); do least=$((least - 4)); done
   # There the memory left gives the stack no room for even a one-line
   # program: the run ends because memory ran out, not the nesting.
   printf 'quilo: out of memory\n' >"$tmp/want.err"
   to=$tmp/got.out check address-space-least-one-line 1 "$tmp/want.err" "${limiter[@]}" "$least" "$quilo" program
+  ladder_jobs=$(nproc)
   spaces=()
   for kb in 0 64 128 256; do
     [ $((least + kb)) -lt 8192 ] && spaces+=($((least + kb)))
@@ -46,6 +51,18 @@ END
     { rep '{' $depth; printf 'scrie 1'; rep '}' $depth; } >"$w/program"
     ladder "address-space-blocks-$depth" - "${spaces[@]}"
   done
+
+  pages=($(seq "$least" 4 9216))
+  page_ladders address-space-pages-thread "$least" "${pages[@]}"
+  ladder_jobs=1
+  if [ ${#as_nobody[@]} = 0 ]; then
+    skip 'address-space-pages-*-no-thread' 'running as root and cannot drop to user nobody'
+  else
+    # With one process allowed, no thread can start.
+    limiter=(bash -c 'ulimit -v "$0" && ulimit -u 1 && exec "$@"') runner=("${as_nobody[@]}") ladder_quilo=$nobody_quilo
+    page_ladders address-space-pages-no-thread "$least" "${pages[@]}"
+    runner=() ladder_quilo=$quilo
+  fi
   limiter=()
 fi
 

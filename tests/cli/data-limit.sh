@@ -4,7 +4,10 @@
 # thread, not a second one, which would take an eighth more of the room from
 # the heap (every stack counts against a data limit). What runs under a data
 # limit runs under every larger one, 1000! from 1 MB up and a table of 10^5
-# elements from 10 MB up; no run ends with a signal.
+# elements from 10 MB up; no run ends with a signal. The same holds at every
+# page-sized step where the smallest programs start to run, with a thread and
+# without: the heap's padding grows with the limit and must never be why a
+# run fails that a smaller limit let run.
 . "$(dirname "$0")/lib.sh"
 
 if [ "$sanitized" = 1 ]; then
@@ -24,7 +27,13 @@ else
 factorial|1024|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
 table|10240|99999|{pentru (fie i = 0; i < 100000; fie i = i + 1) fie t[i] = i; scrie t[99999]}
 END
-  limiter=() runner=() ladder_quilo=$quilo
+
+  # Every page-sized step where the smallest programs start to run.
+  pages=($(seq 256 4 1024))
+  page_ladders data-limit-pages-no-thread 0 "${pages[@]}"
+  limiter=(bash -c 'ulimit -d "$0" && exec "$@"') runner=() ladder_quilo=$quilo ladder_jobs=$(nproc)
+  page_ladders data-limit-pages-thread 0 "${pages[@]}"
+  limiter=() ladder_jobs=1
 fi
 
 finish

@@ -203,32 +203,63 @@ nested() {
 # (after part of the frame, up to the echo of the program), never otherwise;
 # once a run has ended normally, every later one must, as
 # must every run from the setting FROM up (- for none). Names the first run
-# that does not.
+# that does not. Up to `ladder_jobs` runs go side by side (default 1: runs
+# as a user allowed a single process must not overlap).
 limiter=()
 ladder_quilo=$quilo
+ladder_jobs=1
+ladder_run() {
+  (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$2" "${runner[@]}" "$ladder_quilo" program) \
+    </dev/null >"$tmp/ladder/$1.out" 2>"$tmp/ladder/$1.err"
+  echo $? >"$tmp/ladder/$1.status"
+}
+# slurp VAR FILE: FILE's whole content into VAR, with no process started (a
+# ladder reads thousands of small files).
+slurp() { IFS= read -r -d '' "$1" <"$2" || :; }
 ladder() {
-  local name=$1 from=$2 setting status ran=0 must=0 problem=
+  local name=$1 from=$2 setting status ran=0 must=0 problem= i=0 running=0 got out err want_ran want_stopped
   shift 2
   want_frame program "$w/program" "$tmp/output" end >"$tmp/want.ran"
   want_frame program "$w/program" - fatal >"$tmp/want.stopped"
+  slurp want_ran "$tmp/want.ran"
+  slurp want_stopped "$tmp/want.stopped"
+  rm -rf "$tmp/ladder"
+  mkdir "$tmp/ladder"
   for setting in "$@"; do
+    i=$((i + 1))
+    if [ "$ladder_jobs" -le 1 ]; then
+      ladder_run "$i" "$setting"
+    else
+      if [ "$running" -ge "$ladder_jobs" ]; then
+        wait -n
+        running=$((running - 1))
+      fi
+      ladder_run "$i" "$setting" &
+      running=$((running + 1))
+    fi
+  done
+  wait
+  i=0
+  for setting in "$@"; do
+    i=$((i + 1))
     [ "$setting" = "$from" ] && must=1
-    (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$setting" "${runner[@]}" "$ladder_quilo" program) \
-      </dev/null >"$tmp/got.out" 2>"$tmp/got.err"
-    status=$?
-    unsanitize "$tmp/got.err"
-    if [ "$status" = 0 ] && [ ! -s "$tmp/got.err" ] && cmp -s "$tmp/want.ran" "$tmp/got.out"; then
+    got=$tmp/ladder/$i
+    unsanitize "$got.err"
+    slurp status "$got.status"
+    slurp out "$got.out"
+    slurp err "$got.err"
+    status=${status%$'\n'}
+    if [ "$status" = 0 ] && [ -z "$err" ] && [ "$out" = "$want_ran" ]; then
       ran=1
-    elif [ "$status" = 1 ] && [ "$(wc -c <"$tmp/got.out")" -le "$(wc -c <"$tmp/want.stopped")" ] &&
-      cmp -s -n "$(wc -c <"$tmp/got.out")" "$tmp/want.stopped" "$tmp/got.out" &&
-      grep -Exq 'quilo: (out of memory|the program is nested too deeply)' "$tmp/got.err"; then
+    elif [ "$status" = 1 ] && [[ $want_stopped == "$out"* ]] &&
+      [[ $err =~ ^quilo:\ (out of memory|the program is nested too deeply)$'\n'$ ]]; then
       if [ "$must" = 1 ]; then
-        problem="stops with \"$(excerpt "$tmp/got.err")\""
+        problem="stops with \"$(excerpt "$got.err")\""
       elif [ "$ran" = 1 ]; then
-        problem="stops with \"$(excerpt "$tmp/got.err")\" after a smaller setting ran"
+        problem="stops with \"$(excerpt "$got.err")\" after a smaller setting ran"
       fi
     else
-      problem="status $status, stderr \"$(excerpt "$tmp/got.err")\""
+      problem="status $status, stderr \"$(excerpt "$got.err")\""
     fi
     [ -z "$problem" ] || break
   done
@@ -238,6 +269,22 @@ ladder() {
     failed=$((failed + 1))
     printf 'FAIL %s at %s: %s\n' "$name" "$setting" "$problem"
   fi
+}
+
+# page_ladders NAME LEAST SETTINGS...: ladders of the smallest programs, a
+# one-line program and 1000!, as NAME-one-line and NAME-factorial; they must
+# run from LEAST + 512 and LEAST + 1024 up (settings in KB, a page apart).
+page_ladders() {
+  local name=$1 least=$2 kind from output program
+  shift 2
+  while IFS='|' read -r kind from output program; do
+    printf '%s' "$program" >"$w/program"
+    printf '%s\n' "$output" >"$tmp/output"
+    ladder "$name-$kind" $((least + from)) "$@"
+  done <<'END'
+one-line|512|1|{scrie 1}
+factorial|1024|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
+END
 }
 
 # A program file under several names; its run writes 1 and has the result
