@@ -39,21 +39,16 @@ const char* const kClosing[] = {
     "21/aug/2009  -             - Codename:MoonlitHarbor42",
 };
 
+// A failed allocation is tried once more, without the heap's padding.
 void* gmpAllocate(size_t size) {
-  void* p = std::malloc(size);
-  while (p == nullptr) {
-    HugePages::allocationFailed();
-    p = std::malloc(size);
-  }
+  void* p;
+  while ((p = std::malloc(size)) == nullptr) HugePages::allocationFailed();
   return p;
 }
 
 void* gmpReallocate(void* old, size_t, size_t size) {
-  void* p = std::realloc(old, size);
-  while (p == nullptr) {
-    HugePages::allocationFailed();
-    p = std::realloc(old, size);
-  }
+  void* p;
+  while ((p = std::realloc(old, size)) == nullptr) HugePages::allocationFailed();
   return p;
 }
 

@@ -42,21 +42,16 @@ void allocationFailed() {
 
 void* allocate(std::size_t bytes) {
   if (bytes < kMapped) {
-    void* block = std::calloc(1, bytes);
-    while (block == nullptr) {
-      allocationFailed();
-      block = std::calloc(1, bytes);
-    }
+    void* block;
+    while ((block = std::calloc(1, bytes)) == nullptr) allocationFailed();
     return block;
   }
   // One huge page more than asked, so that the block can start on a huge-page
   // boundary; the ends left over are unmapped.
   std::size_t size = mappedSize(bytes);
-  void* area = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  while (area == MAP_FAILED) {
-    allocationFailed();
-    area = mmap(nullptr, size + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  }
+  const int prot = PROT_READ | PROT_WRITE, flags = MAP_PRIVATE | MAP_ANONYMOUS;
+  void* area;
+  while ((area = mmap(nullptr, size + kHuge, prot, flags, -1, 0)) == MAP_FAILED) allocationFailed();
   auto start = reinterpret_cast<std::uintptr_t>(area);
   std::uintptr_t aligned = (start + kHuge - 1) & ~(kHuge - 1);
   if (aligned > start) munmap(area, aligned - start);

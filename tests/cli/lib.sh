@@ -227,16 +227,12 @@ ladder() {
   mkdir "$tmp/ladder"
   for setting in "$@"; do
     i=$((i + 1))
-    if [ "$ladder_jobs" -le 1 ]; then
-      ladder_run "$i" "$setting"
-    else
-      if [ "$running" -ge "$ladder_jobs" ]; then
-        wait -n
-        running=$((running - 1))
-      fi
-      ladder_run "$i" "$setting" &
-      running=$((running + 1))
+    if [ "$running" -ge "$ladder_jobs" ]; then
+      wait -n
+      running=$((running - 1))
     fi
+    ladder_run "$i" "$setting" &
+    running=$((running + 1))
   done
   wait
   i=0
