@@ -12,7 +12,6 @@ namespace {
 
 std::string programName = "quilo";
 Handler handler = nullptr;
-bool reporting = false;
 
 // A failure to write the report leaves nowhere to report it.
 void writeAll(std::string_view bytes) {
@@ -30,13 +29,9 @@ void setProgramName(std::string_view argv0) {
 void setHandler(Handler h) { handler = h; }
 
 void fatal(std::string_view message) {
-  // A failure while flushing standard output reports itself through here; the
-  // report of the first failure is the one that counts.
-  if (!reporting) {
-    reporting = true;
-    Terminal::current().flushForReport();
-  }
-  reporting = false;
+  // What the run wrote comes before the report. flushForReport drops what it
+  // cannot write and reports nothing, so this message is the one printed.
+  Terminal::current().flushForReport();
   if (handler != nullptr) {
     handler(message);
     std::abort();  // a handler must not return
