@@ -5,9 +5,10 @@
 # one. The limits sampled lie about the sizes of fixed reservations, where
 # runs used to fail. The lowest lie just above the least limit the process
 # starts under at all (below it the dynamic loader fails with status 127).
-# From there to 9 MB, the smallest programs are run at every page-sized step,
-# with a thread and without: the heap's padding grows with the limit and must
-# never be why a run fails that a smaller limit let run.
+# From there to 9 MB, the smallest programs are run with a thread and
+# without, at every page-sized step where they start to run: the heap's
+# padding grows with the limit and must never be why a run fails that a
+# smaller limit let run.
 . "$(dirname "$0")/lib.sh"
 
 if [ "$sanitized" = 1 ]; then
@@ -52,16 +53,16 @@ END
     ladder "address-space-blocks-$depth" - "${spaces[@]}"
   done
 
-  pages=($(seq "$least" 4 9216))
-  page_ladders address-space-pages-thread "$least" "${pages[@]}"
+  page_ladders address-space-pages-thread "$least" 9216 "$least"
   ladder_jobs=1
+  find_nobody
   if [ ${#as_nobody[@]} = 0 ]; then
-    skip 'address-space-pages-*-no-thread' 'running as root and cannot drop to user nobody'
+    skip 'address-space-pages-no-thread-*' 'running as root and cannot drop to user nobody'
   else
     # With one process allowed, no thread can start.
-    limiter=(bash -c 'ulimit -v "$0" && ulimit -u 1 && exec "$@"') runner=("${as_nobody[@]}") ladder_quilo=$nobody_quilo
-    page_ladders address-space-pages-no-thread "$least" "${pages[@]}"
-    runner=() ladder_quilo=$quilo
+    limiter=("${as_nobody[@]}" bash -c 'ulimit -v "$0" && ulimit -u 1 && exec "$@"') ladder_quilo=$nobody_quilo
+    page_ladders address-space-pages-no-thread "$least" 9216 "$least"
+    ladder_quilo=$quilo
   fi
   limiter=()
 fi

@@ -31,6 +31,7 @@ open_fails directory 'sub: openFile: inappropriate type (is a directory)' sub
 open_fails directory-slash 'sub/: openFile: inappropriate type (is a directory)' sub/
 
 # A file that may not be read: as root, the run drops to user nobody.
+find_nobody
 printf '%s' "$program" >"$w/locked"
 chmod 000 "$w/locked"
 if [ ${#as_nobody[@]} = 0 ]; then

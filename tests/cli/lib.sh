@@ -5,7 +5,8 @@
 #
 # Usage: GROUP.sh QUILO
 #   QUILO_TEST_BIG=0      skip the cases with inputs of many megabytes or
-#                         millions of steps (nesting 10,000 deep always runs)
+#                         millions of steps, and the page-step ladders of
+#                         memory limits (nesting 10,000 deep always runs)
 #   QUILO_TEST_TIMEOUT=S  stop a hanging case after S seconds (default 900);
 #                         this only guards against hangs, it asserts no speed
 # A group prints one line per failing case and its counts, and exits 1 when
@@ -201,10 +202,10 @@ nested() {
 # as `"${limiter[@]}" SETTING "${runner[@]}" "$ladder_quilo" program`. Each
 # run must end normally or with the report that memory or nesting ran out
 # (after part of the frame, up to the echo of the program), never otherwise;
-# once a run has ended normally, every later one must, as
-# must every run from the setting FROM up (- for none). Names the first run
-# that does not. Up to `ladder_jobs` runs go side by side (default 1: runs
-# as a user allowed a single process must not overlap).
+# once a run has ended normally, every later one must, as must every run from
+# the setting FROM up (- for none; settings and FROM are then numbers). Names
+# the first run that does not. Up to `ladder_jobs` runs go side by side
+# (default 1: runs as a user allowed a single process must not overlap).
 limiter=()
 ladder_quilo=$quilo
 ladder_jobs=1
@@ -238,7 +239,7 @@ ladder() {
   i=0
   for setting in "$@"; do
     i=$((i + 1))
-    [ "$setting" = "$from" ] && must=1
+    [ "$from" != - ] && [ "$setting" -ge "$from" ] && must=1
     got=$tmp/ladder/$i
     unsanitize "$got.err"
     slurp status "$got.status"
@@ -267,16 +268,40 @@ ladder() {
   fi
 }
 
-# page_ladders NAME LEAST SETTINGS...: ladders of the smallest programs, a
-# one-line program and 1000!, as NAME-one-line and NAME-factorial; they must
-# run from LEAST + 512 and LEAST + 1024 up (settings in KB, a page apart).
+# page_ladders NAME LOW HIGH LEAST: ladders of the smallest programs, a
+# one-line program and 1000!, as NAME-one-line and NAME-factorial, over the
+# settings from LOW to HIGH (in KB); they must run from LEAST + 512 and
+# LEAST + 1024 up. Each program is first run in 64 KB steps from LOW until it
+# runs; from one step below that point to 512 KB above it the ladder goes a
+# page at a time, elsewhere in 64 KB steps. A run that fails where a smaller
+# setting ran comes from reservations sized as shares of a small room, so it
+# lies near the point where the program starts to run. Left out with
+# QUILO_TEST_BIG=0.
 page_ladders() {
-  local name=$1 least=$2 kind from output program
-  shift 2
+  local name=$1 low=$2 high=$3 least=$4 kind from output program start status setting settings
+  if [ "$big" = 0 ]; then
+    skip "$name-*" 'QUILO_TEST_BIG=0'
+    return
+  fi
   while IFS='|' read -r kind from output program; do
     printf '%s' "$program" >"$w/program"
     printf '%s\n' "$output" >"$tmp/output"
-    ladder "$name-$kind" $((least + from)) "$@"
+    mkdir -p "$tmp/ladder"
+    for ((start = low; start < high; start += 64)); do
+      ladder_run scan "$start"
+      slurp status "$tmp/ladder/scan.status"
+      [ "$status" = $'0\n' ] && break
+    done
+    settings=()
+    for ((setting = low; setting <= high; )); do
+      settings+=("$setting")
+      if [ "$setting" -ge $((start - 64)) ] && [ "$setting" -lt $((start + 512)) ]; then
+        setting=$((setting + 4))
+      else
+        setting=$((setting + 64))
+      fi
+    done
+    ladder "$name-$kind" $((least + from)) "${settings[@]}"
   done <<'END'
 one-line|512|1|{scrie 1}
 factorial|1024|641419708|{fie f = 1; pentru (fie i = 1; i <= 1000; fie i = i + 1) fie f = f * i; scrie f % 1000000007}
@@ -295,19 +320,26 @@ program_files() {
   printf '1\n' >"$tmp/prog.output"
 }
 
-# Cases that need an ordinary user run, as root, as user nobody: `as_nobody`
-# is the command prefix for that, empty when there is none. The checkout may
-# lie where nobody cannot reach it (under a directory of mode 700), so such
-# runs use a copy of the interpreter in the working directory, `nobody_quilo`.
+# find_nobody: for the cases that need an ordinary user, sets `as_nobody` to
+# the command prefix that runs a command as one (as root, user nobody; empty
+# when there is none). The checkout may lie where nobody cannot reach it
+# (under a directory of mode 700), so such runs use a copy of the interpreter
+# in the working directory, `nobody_quilo`. A limit of one process for the
+# user is set by the command it runs, after the change of user: changing to a
+# user who already has more processes than the limit marks the process, and
+# its next execve fails.
 as_nobody=()
 nobody_quilo=$quilo
-if [ "$(id -u)" != 0 ]; then
-  as_nobody=(env)
-elif command -v setpriv >/dev/null; then
-  drop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-  if ! "${drop[@]}" test -x "$quilo" 2>/dev/null; then
-    nobody_quilo=$tmp/quilo
-    cp "$quilo" "$nobody_quilo" && chmod 755 "$nobody_quilo"
+find_nobody() {
+  local drop
+  if [ "$(id -u)" != 0 ]; then
+    as_nobody=(env)
+  elif command -v setpriv >/dev/null; then
+    drop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${drop[@]}" test -x "$quilo" 2>/dev/null; then
+      nobody_quilo=$tmp/quilo
+      cp "$quilo" "$nobody_quilo" && chmod 755 "$nobody_quilo"
+    fi
+    if "${drop[@]}" test -x "$nobody_quilo" 2>/dev/null; then as_nobody=("${drop[@]}"); fi
   fi
-  if "${drop[@]}" test -x "$nobody_quilo" 2>/dev/null; then as_nobody=("${drop[@]}"); fi
-fi
+}

@@ -8,7 +8,8 @@
 # The address-space limit keeps a crash from taking the machine's memory
 # first; sanitizer builds reserve too much address space for it, and their
 # leak check needs a thread.
-one_process=("${as_nobody[@]}") # runs its command as a user with no other process
+find_nobody
+one_process=("${as_nobody[@]}") # an ordinary user; the command it runs allows one process
 space=2000000
 if [ "$sanitized" = 1 ] && [ ${#one_process[@]} != 0 ]; then
   space=unlimited
@@ -21,8 +22,8 @@ else
   # STACK KB ("unlimited" for no limit).
   main_stack() {
     local name=$1 quilo=$nobody_quilo
-    runner=(bash -c 'ulimit -s "$0" && ulimit -v "$1" && ulimit -u 1 && shift && exec "$@"'
-      "$2" "$space" "${one_process[@]}")
+    runner=("${one_process[@]}" bash -c 'ulimit -s "$0" && ulimit -v "$1" && ulimit -u 1 && shift && exec "$@"'
+      "$2" "$space")
     shift 2
     nested "$name" "$@"
     runner=()
@@ -47,8 +48,8 @@ else
   # the limit, a one-line program from 64 KB, and what runs keeps running
   # under a larger limit. Large integers need room on the stack too.
   stacks=(24 28 32 48 64 96 120 124 128 192 256 512 1024 2048 4096)
-  limiter=(bash -c 'ulimit -v "$1" && ulimit -u 1 && ulimit -s "$0" && shift && exec "$@"')
-  runner=("$space" "${one_process[@]}")
+  limiter=("${one_process[@]}" bash -c 'ulimit -v "$1" && ulimit -u 1 && ulimit -s "$0" && shift && exec "$@"')
+  runner=("$space")
   ladder_quilo=$nobody_quilo
   printf '{scrie 1}' >"$w/program"
   printf '1\n' >"$tmp/output"
