@@ -28,7 +28,6 @@ else
   # program: the run ends because memory ran out, not the nesting.
   printf 'quilo: out of memory\n' >"$tmp/want.err"
   to=$tmp/got.out check address-space-least-one-line 1 "$tmp/want.err" "${limiter[@]}" "$least" "$quilo" program
-  ladder_jobs=$(nproc)
   spaces=()
   for kb in 0 64 128 256; do
     [ $((least + kb)) -lt 8192 ] && spaces+=($((least + kb)))
@@ -54,7 +53,6 @@ END
   done
 
   page_ladders address-space-pages-thread "$least" 9216 "$least"
-  ladder_jobs=1
   find_nobody
   if [ ${#as_nobody[@]} = 0 ]; then
     skip 'address-space-pages-no-thread-*' 'running as root and cannot drop to user nobody'

@@ -14,9 +14,8 @@ if [ "$sanitized" = 1 ]; then
   skip 'data-limit-*' 'sanitizer builds cannot run under a data limit'
 else
   # Every page-sized step where the smallest programs start to run.
-  limiter=(bash -c 'ulimit -d "$0" && exec "$@"') ladder_jobs=$(nproc)
+  limiter=(bash -c 'ulimit -d "$0" && exec "$@"')
   page_ladders data-limit-pages-thread 256 1024 0
-  ladder_jobs=1
   find_nobody
   if [ ${#as_nobody[@]} = 0 ]; then
     skip 'data-limit-{factorial,table,pages-no-thread-*}' 'running as root and cannot drop to user nobody'

@@ -205,10 +205,10 @@ nested() {
 # once a run has ended normally, every later one must, as must every run from
 # the setting FROM up (- for none; settings and FROM are then numbers). Names
 # the first run that does not. Up to `ladder_jobs` runs go side by side
-# (default 1: runs as a user allowed a single process must not overlap).
+# (default: one for each processor).
 limiter=()
 ladder_quilo=$quilo
-ladder_jobs=1
+ladder_jobs=$(nproc)
 ladder_run() {
   (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$2" "${runner[@]}" "$ladder_quilo" program) \
     </dev/null >"$tmp/ladder/$1.out" 2>"$tmp/ladder/$1.err"
@@ -272,11 +272,11 @@ ladder() {
 # one-line program and 1000!, as NAME-one-line and NAME-factorial, over the
 # settings from LOW to HIGH (in KB); they must run from LEAST + 512 and
 # LEAST + 1024 up. Each program is first run in 64 KB steps from LOW until it
-# runs; from one step below that point to 512 KB above it the ladder goes a
+# runs; from one step below that point to 256 KB above it the ladder goes a
 # page at a time, elsewhere in 64 KB steps. A run that fails where a smaller
-# setting ran comes from reservations sized as shares of a small room, so it
-# lies near the point where the program starts to run. Left out with
-# QUILO_TEST_BIG=0.
+# setting ran comes from the reservations sized as shares of the room, which
+# grow by a quarter of what the limit grows: it lies near the point where the
+# program starts to run. Left out with QUILO_TEST_BIG=0.
 page_ladders() {
   local name=$1 low=$2 high=$3 least=$4 kind from output program start status setting settings
   if [ "$big" = 0 ]; then
@@ -295,7 +295,7 @@ page_ladders() {
     settings=()
     for ((setting = low; setting <= high; )); do
       settings+=("$setting")
-      if [ "$setting" -ge $((start - 64)) ] && [ "$setting" -lt $((start + 512)) ]; then
+      if [ "$setting" -ge $((start - 64)) ] && [ "$setting" -lt $((start + 256)) ]; then
         setting=$((setting + 4))
       else
         setting=$((setting + 64))
