@@ -39,7 +39,7 @@ const char* const kClosing[] = {
     "21/aug/2009  -             - Codename:MoonlitHarbor42",
 };
 
-// A failed allocation is tried once more, without the heap's padding.
+// A failed allocation is tried again for as long as memory could be given back.
 void* gmpAllocate(size_t size) {
   void* p;
   while ((p = std::malloc(size)) == nullptr) HugePages::allocationFailed();

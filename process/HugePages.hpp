@@ -22,11 +22,12 @@ void cover();
 void* allocate(std::size_t bytes);
 void release(void* block, std::size_t bytes);
 
-// Called when an allocation has failed; operator new's handler too. The first
+// Called when an allocation has failed; operator new's handler too. It gives
+// memory back and returns, for the caller to try again, or reports that memory
+// has run out (a fatal error) when there was nothing to give back. The first
 // time, it gives up the heap's padding, a speed-up that must never be why a
-// run ends: from then on the heap grows by what it needs, and what it holds
-// unused at its top goes back to the system. It then returns, for the caller
-// to try once more. Any later time, memory has run out: a fatal error.
+// run ends: from then on the heap grows by what it needs. Every time, what the
+// heap holds unused at its top goes back to the system.
 void allocationFailed();
 
 }  // namespace HugePages

@@ -62,6 +62,36 @@ END
     page_ladders address-space-pages-no-thread "$least" 9216 "$least"
     ladder_quilo=$quilo
   fi
+
+  # Memory freed at the heap's top must not be held back from a block mapped
+  # outside the heap after an earlier allocation has failed: 3,140,000
+  # elements beyond the tables' reach fill the index by text to just below
+  # its doubling; 48 integers of a megabyte each grow the heap until a growth
+  # with its padding fails (the first failure: the padding is given up), and
+  # are dropped; 10,000 more elements double the index into a block of 66 MB
+  # of its own. A heap that never pads runs this from 349212 KB; one that
+  # kept the 48 MB at its top ran only from 361412 KB.
+  if [ "$big" = 0 ]; then
+    skip address-space-freed-then-mapped 'QUILO_TEST_BIG=0'
+  else
+    limiter=(bash -c 'ulimit -v "$0" && exec "$@"')
+    cat >"$w/program" <<'END'
+{
+  pentru (fie j = 1099511627776; j < 1099514767776; fie j = j + 1) fie b[j] = 0;
+  fie x = 2;
+  pentru (fie k = 0; k < 23; fie k = k + 1) fie x = x * x;
+  pentru (fie i = 0; i < 48; fie i = i + 1) fie a[i] = x + i;
+  pentru (fie i = 0; i < 48; fie i = i + 1) daca (a[i] % 2 == 3) atunci scrie 0;
+  pentru (fie i = 0; i < 48; fie i = i + 1) fie a[i] = 0;
+  fie x = 0;
+  pentru (fie j = j; j < 1099514777776; fie j = j + 1) fie b[j] = 0;
+  scrie j
+}
+END
+    printf '1099514777776\n' >"$tmp/output"
+    ladder address-space-freed-then-mapped $((346 * 1024)) $((336 * 1024)) $((340 * 1024)) $((344 * 1024)) \
+      $((346 * 1024)) $((350 * 1024)) $((356 * 1024)) $((364 * 1024))
+  fi
   limiter=()
 fi
 
