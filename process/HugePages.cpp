@@ -34,19 +34,19 @@ std::size_t mappedSize(std::size_t bytes) { return (bytes + kHuge - 1) & ~(kHuge
 }  // namespace
 
 void allocationFailed() {
+  bool gaveUpPadding = padded;
   if (padded) {
     padded = false;
     mallopt(M_TOP_PAD, 0);
-    malloc_trim(0);
-    return;
   }
   // The heap keeps what is freed at its top, up to the trim threshold; a block
-  // mapped outside the heap can need that room. Tried again only when the top
-  // came down: what malloc_trim answers also counts pages merely advised away,
-  // which give no room back.
+  // mapped outside the heap can need that room. Memory came back only if the
+  // top came down: what malloc_trim answers also counts pages merely advised
+  // away, which give no room back.
   void* before = sbrk(0);
   malloc_trim(0);
-  if (before == reinterpret_cast<void*>(-1) || sbrk(0) >= before) Fatal::fatal("out of memory");
+  bool cameDown = before != reinterpret_cast<void*>(-1) && sbrk(0) < before;
+  if (!gaveUpPadding && !cameDown) Fatal::fatal("out of memory");
 }
 
 void* allocate(std::size_t bytes) {
