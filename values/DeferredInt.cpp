@@ -137,15 +137,15 @@ class Forcing {
       }
       // The operands in the order the operation needs them: the divisor first,
       // so that a zero divisor spares the dividend.
-      bool divides = c->op == IntOp::Div || c->op == IntOp::Mod;
-      const Int& first = divides ? c->b : c->a;
+      bool rightFirst = failsOnZeroRight(c->op);
+      const Int& first = rightFirst ? c->b : c->a;
       if (!first.known()) {
         stack.push_back(first.cell());
         continue;
       }
-      if (divides && first.sign() == 0) Fatal::fatal("divide by zero");
+      if (rightFirst && first.sign() == 0) Fatal::fatal("divide by zero");
       if (c->op != IntOp::Not) {
-        const Int& second = divides ? c->a : c->b;
+        const Int& second = rightFirst ? c->a : c->b;
         if (!second.known()) {
           stack.push_back(second.cell());
           continue;

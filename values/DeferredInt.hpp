@@ -11,11 +11,14 @@
 // zero divisor, an input line), what depends on it, and work on big operands stay
 // pending, so a failure surfaces at the first need, in the operation's order.
 //
-// The sources: DeferredInt.cpp (the cell's counts, forcing and display),
+// The sources: IntOp.hpp (the operations and what is asked of each),
+// DeferredInt.cpp (the cell's counts, forcing and display),
 // IntOperations (the operations on computed integers and the room check),
 // EagerRules (what is computed at once and when a chain is gathered), and
 // IntCell.hpp (the cell, shared by DeferredInt.cpp and EagerRules.cpp).
 #pragma once
+
+#include "IntOp.hpp"
 
 #include <gmpxx.h>
 
@@ -25,13 +28,6 @@
 #include <string>
 
 namespace ModEnvironment {
-
-enum class IntOp : std::uint8_t {
-  Add, Sub, Mul, Div, Mod,
-  Eq, Ne, Gt, Ge, Lt, Le,
-  Not,
-  Source,  // computed by an outside source (an input line); such a cell has no operands
-};
 
 // Computes an integer that is not an operation on others; it may end the process.
 class IntSource {
@@ -116,7 +112,7 @@ class Int {
   // Int::negation compute at once or leave pending by the rules in EagerRules.hpp.
   static Int binary(IntOp op, const Int& a, const Int& b) {
     // The common case, two small integers added, subtracted or compared, stays inline.
-    if (a.isSmall() && b.isSmall() && op != IntOp::Mul && op != IntOp::Div && op != IntOp::Mod) {
+    if (a.isSmall() && b.isSmall() && combinesInline(op)) {
       std::int64_t i = a.small(), j = b.small();
       if (op == IntOp::Add) return fromSmall(i + j);  // the most common by far
       switch (op) {
@@ -128,12 +124,10 @@ class Int {
         case IntOp::Ge: return bit(i >= j);
         case IntOp::Lt: return bit(i < j);
         case IntOp::Le: return bit(i <= j);
-        // Excluded above: left to general.
+        // Not combined inline (combinesInline): left to general.
         case IntOp::Mul:
         case IntOp::Div:
         case IntOp::Mod:
-        // Never given here: Not is negation's, and Source marks an input line's
-        // cell, which has no operands.
         case IntOp::Not:
         case IntOp::Source: break;
       }

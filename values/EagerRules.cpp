@@ -123,8 +123,7 @@ bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
 }
 
 Int Int::general(IntOp op, const Int& a, const Int& b) {
-  bool divides = op == IntOp::Div || op == IntOp::Mod;
-  if (a.known() && b.known() && !(divides && b.sign() == 0)) {
+  if (a.known() && b.known() && !(failsOnZeroRight(op) && b.sign() == 0)) {
     std::int64_t i = 0, j = 0, r = 0;
     if (a.smallValue(i) && b.smallValue(j) && IntOperations::computeSmall(op, i, j, r)) return fromSmall(r);
     // Big operands wait for a need: the work grows with their size, and a result

@@ -1,0 +1,66 @@
+// The operations on integers, and the questions the code asks of each one:
+// one switch a question, with no default, so that a new operation is a compile
+// error (-Werror=switch) at every place that must decide about it. What each
+// operation computes is in IntOperations; what may be computed early is in
+// EagerRules.
+#pragma once
+
+#include <cstdint>
+
+namespace ModEnvironment {
+
+enum class IntOp : std::uint8_t {
+  Add, Sub, Mul, Div, Mod,
+  Eq, Ne, Gt, Ge, Lt, Le,
+  Not,
+  Source,  // computed by an outside source (an input line); such a cell has no operands
+};
+
+// True for an operation that fails when its right operand, the divisor, is
+// zero: the only way an operation fails. It needs that operand first, so that a
+// zero divisor ends the run before the dividend is computed. Asked where the
+// operands are forced (Forcing::run) and before computing known operands at
+// once (Int::general).
+constexpr bool failsOnZeroRight(IntOp op) {
+  switch (op) {
+    case IntOp::Div:
+    case IntOp::Mod: return true;
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Mul:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
+    case IntOp::Not:
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
+// True when Int::binary combines two integers held inline by itself: one
+// native operation whose result cannot overflow 64 bits and that cannot fail.
+// A product may overflow and a quotient or remainder may fail, so those go to
+// Int::general; Not and Source are never given to Int::binary.
+constexpr bool combinesInline(IntOp op) {
+  switch (op) {
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le: return true;
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Not:
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
+}  // namespace ModEnvironment
