@@ -21,9 +21,15 @@ else
     (cd "$w" && exec "${limiter[@]}" "$1" "$quilo" program) </dev/null >/dev/null 2>&1
     [ $? != 127 ]
   }
-  # In 16 KB steps, then in pages.
-  while [ "$least" -lt 8192 ] && ! starts "$least"; do least=$((least + 16)); done
-  while [ "$least" -gt 4096 ] && starts $((least - 4)); do least=$((least - 4)); done
+  # To a page, by halving the span from 4 MB to 8 MB.
+  if ! starts "$least"; then
+    low=$least high=8192
+    while [ $((high - low)) -gt 4 ]; do
+      mid=$(((low + high) / 8 * 4))
+      if starts "$mid"; then high=$mid; else low=$mid; fi
+    done
+    least=$high
+  fi
   # There the memory left gives the stack no room for even a one-line
   # program: the run ends because memory ran out, not the nesting.
   printf 'quilo: out of memory\n' >"$tmp/want.err"

@@ -204,43 +204,48 @@ nested() {
 # (after part of the frame, up to the echo of the program), never otherwise;
 # once a run has ended normally, every later one must, as must every run from
 # the setting FROM up (- for none; settings and FROM are then numbers). Names
-# the first run that does not. Up to `ladder_jobs` runs go side by side
-# (default: one for each processor).
+# the first run that does not. A setting already run by ladder_runs for this
+# program is not run again.
 limiter=()
 ladder_quilo=$quilo
-ladder_jobs=$(nproc)
 ladder_run() {
-  (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$2" "${runner[@]}" "$ladder_quilo" program) \
+  (cd "$w" && exec timeout -k 10 "$limit" "${limiter[@]}" "$1" "${runner[@]}" "$ladder_quilo" program) \
     </dev/null >"$tmp/ladder/$1.out" 2>"$tmp/ladder/$1.err"
   echo $? >"$tmp/ladder/$1.status"
+}
+# ladder_runs SETTINGS...: the runs of the next ladder for those of SETTINGS
+# (each one once) not yet run, up to `ladder_jobs` side by side (default: one
+# for each processor); returns when all have ended. Each leaves
+# $tmp/ladder/SETTING.{out,err,status} until that ladder has judged it.
+ladder_jobs=$(nproc)
+ladder_runs() {
+  local setting running=0
+  mkdir -p "$tmp/ladder"
+  for setting in "$@"; do
+    [ -e "$tmp/ladder/$setting.status" ] && continue
+    if [ "$running" -ge "$ladder_jobs" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+    ladder_run "$setting" &
+    running=$((running + 1))
+  done
+  wait
 }
 # slurp VAR FILE: FILE's whole content into VAR, with no process started (a
 # ladder reads thousands of small files).
 slurp() { IFS= read -r -d '' "$1" <"$2" || :; }
 ladder() {
-  local name=$1 from=$2 setting status ran=0 must=0 problem= i=0 running=0 got out err want_ran want_stopped
+  local name=$1 from=$2 setting status ran=0 must=0 problem= got out err want_ran want_stopped
   shift 2
   want_frame program "$w/program" "$tmp/output" end >"$tmp/want.ran"
   want_frame program "$w/program" - fatal >"$tmp/want.stopped"
   slurp want_ran "$tmp/want.ran"
   slurp want_stopped "$tmp/want.stopped"
-  rm -rf "$tmp/ladder"
-  mkdir "$tmp/ladder"
+  ladder_runs "$@"
   for setting in "$@"; do
-    i=$((i + 1))
-    if [ "$running" -ge "$ladder_jobs" ]; then
-      wait -n
-      running=$((running - 1))
-    fi
-    ladder_run "$i" "$setting" &
-    running=$((running + 1))
-  done
-  wait
-  i=0
-  for setting in "$@"; do
-    i=$((i + 1))
     [ "$from" != - ] && [ "$setting" -ge "$from" ] && must=1
-    got=$tmp/ladder/$i
+    got=$tmp/ladder/$setting
     unsanitize "$got.err"
     slurp status "$got.status"
     slurp out "$got.out"
@@ -260,6 +265,7 @@ ladder() {
     fi
     [ -z "$problem" ] || break
   done
+  rm -rf "$tmp/ladder"
   if [ -z "$problem" ]; then
     passed=$((passed + 1))
   else
@@ -271,14 +277,15 @@ ladder() {
 # page_ladders NAME LOW HIGH LEAST: ladders of the smallest programs, a
 # one-line program and 1000!, as NAME-one-line and NAME-factorial, over the
 # settings from LOW to HIGH (in KB); they must run from LEAST + 512 and
-# LEAST + 1024 up. Each program is first run in 64 KB steps from LOW until it
-# runs; from one step below that point to 256 KB above it the ladder goes a
-# page at a time, elsewhere in 64 KB steps. A run that fails where a smaller
+# LEAST + 1024 up. Each program is first run in 64 KB steps from LOW to HIGH;
+# from one step below the first of them where it runs to 128 KB above that
+# one, the ladder goes a page at a time. A run that fails where a smaller
 # setting ran comes from the reservations sized as shares of the room, which
-# grow by a quarter of what the limit grows: it lies near the point where the
-# program starts to run. Left out with QUILO_TEST_BIG=0.
+# grow by a quarter of what the limit grows: it lies within about 86 KB above
+# the point where the program starts to run, which is at most one step below
+# the first 64 KB step where it runs. Left out with QUILO_TEST_BIG=0.
 page_ladders() {
-  local name=$1 low=$2 high=$3 least=$4 kind from output program start status setting settings
+  local name=$1 low=$2 high=$3 least=$4 kind from output program start status setting coarse settings
   if [ "$big" = 0 ]; then
     skip "$name-*" 'QUILO_TEST_BIG=0'
     return
@@ -286,16 +293,21 @@ page_ladders() {
   while IFS='|' read -r kind from output program; do
     printf '%s' "$program" >"$w/program"
     printf '%s\n' "$output" >"$tmp/output"
-    mkdir -p "$tmp/ladder"
-    for ((start = low; start < high; start += 64)); do
-      ladder_run scan "$start"
-      slurp status "$tmp/ladder/scan.status"
-      [ "$status" = $'0\n' ] && break
+    coarse=()
+    for ((setting = low; setting <= high; setting += 64)); do coarse+=("$setting"); done
+    ladder_runs "${coarse[@]}"
+    start=
+    for setting in "${coarse[@]}"; do
+      slurp status "$tmp/ladder/$setting.status"
+      if [ "$status" = $'0\n' ]; then
+        start=$setting
+        break
+      fi
     done
     settings=()
     for ((setting = low; setting <= high; )); do
       settings+=("$setting")
-      if [ "$setting" -ge $((start - 64)) ] && [ "$setting" -lt $((start + 256)) ]; then
+      if [ -n "$start" ] && [ "$setting" -ge $((start - 64)) ] && [ "$setting" -lt $((start + 128)) ]; then
         setting=$((setting + 4))
       else
         setting=$((setting + 64))
