@@ -144,7 +144,7 @@ class Forcing {
         continue;
       }
       if (rightFirst && first.sign() == 0) Fatal::fatal("divide by zero");
-      if (c->op != IntOp::Not) {
+      if (!hasOneOperand(c->op)) {
         const Int& second = rightFirst ? c->a : c->b;
         if (!second.known()) {
           stack.push_back(second.cell());
@@ -174,7 +174,7 @@ class Forcing {
     mpz_ptr out = c->value.get_mpz_t();
     __mpz_struct ta, tb;
     mp_limb_t la = 0, lb = 0;
-    if (c->op == IntOp::Not) {
+    if (hasOneOperand(c->op)) {
       mpz_srcptr i = a.view(ta, la);
       computeBig(c->op, i, i, out);
       fitDigits(out);

@@ -17,8 +17,9 @@ enum class IntOp : std::uint8_t {
 };
 
 // True for an operation that fails when its right operand, the divisor, is
-// zero: the only way an operation fails. It needs that operand first, so that a
-// zero divisor ends the run before the dividend is computed. Asked where the
+// zero: the one failure an operation's operands can cause (running out of
+// memory can end any of them). It needs that operand first, so that a zero
+// divisor ends the run before the dividend is computed. Asked where the
 // operands are forced (Forcing::run) and before computing known operands at
 // once (Int::general).
 constexpr bool failsOnZeroRight(IntOp op) {
@@ -58,6 +59,27 @@ constexpr bool combinesInline(IntOp op) {
     case IntOp::Div:
     case IntOp::Mod:
     case IntOp::Not:
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
+// True for an operation on one operand, a: its cell's b is left empty and is
+// neither forced nor read. Source has none; it is computed by its source.
+constexpr bool hasOneOperand(IntOp op) {
+  switch (op) {
+    case IntOp::Not: return true;
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
     case IntOp::Source: break;
   }
   return false;

@@ -12,7 +12,9 @@ set -u
 scripts=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-root=$tmp/root
+# A pattern character in the checkout's path must not change what the
+# launcher looks at.
+root=$tmp/ro[o]t
 mkdir -p "$root/scripts"
 cp "$scripts/quilo" "$root/scripts/quilo"
 # The package check and every cmake call are logged in $tmp/calls.
@@ -63,6 +65,9 @@ changed() {
 
 launch first-run 1
 launch built 0
+# What the build writes in its own directory is not a source.
+changed "$root/build/release/CMakeFiles/written.cmake"
+launch build-directory-written 0
 changed "$root/main.cpp"
 launch source-changed 1
 launch rebuilt 0
@@ -74,5 +79,9 @@ launch reconfigured 0
 changed "$root/unused.hpp"
 launch other-source-changed 1
 launch after-other-source 0
+# The build's settings changed by hand: one build.
+changed "$root/build/release/CMakeCache.txt"
+launch settings-changed 1
+launch after-settings 0
 [ "$failed" = 0 ] && echo "launcher: passed"
 [ "$failed" = 0 ]

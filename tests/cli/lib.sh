@@ -223,6 +223,7 @@ ladder_runs() {
   mkdir -p "$tmp/ladder"
   for setting in "$@"; do
     [ -e "$tmp/ladder/$setting.status" ] && continue
+    : >"$tmp/ladder/$setting.status" # started: a second mention is not run again
     if [ "$running" -ge "$ladder_jobs" ]; then
       wait -n
       running=$((running - 1))
