@@ -9,9 +9,12 @@
 
 namespace ModEnvironment {
 
+// Those that Int::binary combines inline come first, so that combinesInline
+// compiles to one comparison on the path of every operation.
 enum class IntOp : std::uint8_t {
-  Add, Sub, Mul, Div, Mod,
+  Add, Sub,
   Eq, Ne, Gt, Ge, Lt, Le,
+  Mul, Div, Mod,
   Not,
   Source,  // computed by an outside source (an input line); such a cell has no operands
 };
