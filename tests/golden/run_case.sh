@@ -11,39 +11,24 @@
 #   status    expected exit status (optional; 0 when absent)
 #
 # The fixed frame around the program's own output (opening lines, echo, closing
-# lines) is written here once. A case that exits with status 1 stops after its
-# output: no empty lines and no closing lines follow.
+# lines) comes from tests/frame.sh. A case that exits with status 1 stops after
+# its output: no empty lines and no closing lines follow.
 set -u
+. "$(dirname "$0")/../frame.sh"
 quilo=$1
 case_dir=$2
 name=${3:-$case_dir}
 
-authors='Autori: dezvoltatorii proiectului quilo'
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 status=0
 [ -f "$case_dir/status" ] && status=$(tr -d ' \n' <"$case_dir/status")
 
-{
-  printf '%s\n' "$authors"
-  printf '%s\n' '21/aug/2009  -       Quilo        - Codename:MoonlitHarbor42'
-  printf '%s\n' 'Noutate:Operatorii logici SI &&, SAU || sunt implementati.'
-  printf '%s\n' ' Limitare: nu scrieti serii lungi de SAU si nici de SI cum '
-  printf '%s\n' 'scrieti la adunare serii lungi de plus: 1+1+1+1+1 ori 1+2+7.'
-  printf 'Programul:program\n'
-  cat "$case_dir/program"
-  printf '\n'
-  [ -f "$case_dir/output" ] && cat "$case_dir/output"
-  if [ -f "$case_dir/result" ]; then cat "$case_dir/result"; elif [ "$status" = 0 ]; then printf '\n'; fi
-  if [ "$status" = 0 ]; then
-    printf '\n'
-    printf '%s\n' 'Programul a rulat ! '
-    printf '%s\n' "$authors"
-    printf '%s\n' 'Pagina proiectului: vezi README.md din sursele quilo'
-    printf '%s\n' '21/aug/2009  -             - Codename:MoonlitHarbor42'
-  fi
-} >"$tmp/want.out"
+output= result=
+[ -f "$case_dir/output" ] && output=$case_dir/output
+[ -f "$case_dir/result" ] && result=$case_dir/result
+frame_run "$case_dir/program" "$output" "$result" "$status" >"$tmp/want.out"
 
 if [ -f "$case_dir/stderr" ]; then cp "$case_dir/stderr" "$tmp/want.err"; else : >"$tmp/want.err"; fi
 
