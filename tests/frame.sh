@@ -1,17 +1,23 @@
-# The fixed lines the interpreter writes around a program's own output, for a run whose first
-# command-line word is "program". Sourced by the scripts that compare whole runs.
+# The fixed lines the interpreter writes around a program's own output. Sourced by the scripts that
+# compare whole runs.
 
 frame_authors='Autori: dezvoltatorii proiectului quilo'
 
-# frame_head FILE: the opening lines, the program's name and the echo of FILE's text, which the
-# interpreter ends with a line feed of its own.
-frame_head() {
+# frame_opening: the five opening lines.
+frame_opening() {
   printf '%s\n' "$frame_authors" \
     '21/aug/2009  -       Quilo        - Codename:MoonlitHarbor42' \
     'Noutate:Operatorii logici SI &&, SAU || sunt implementati.' \
     ' Limitare: nu scrieti serii lungi de SAU si nici de SI cum ' \
     'scrieti la adunare serii lungi de plus: 1+1+1+1+1 ori 1+2+7.'
-  printf 'Programul:program\n'
+}
+
+# frame_head FILE [SHOWN]: the opening lines, the program's name as the command line gave it (SHOWN,
+# "program" when absent) and the echo of FILE's text, which the interpreter ends with a line feed of
+# its own.
+frame_head() {
+  frame_opening
+  printf 'Programul:%s\n' "${2:-program}"
   cat "$1"
   printf '\n'
 }

@@ -17,7 +17,7 @@ runs() {
 # open_fails NAME MESSAGE ARGS...: only the opening lines, then the report.
 open_fails() {
   local name=$1
-  opening >"$tmp/want.out"
+  frame_opening >"$tmp/want.out"
   printf 'quilo: %s\n' "$2" >"$tmp/want.err"
   shift 2
   check "$name" 1 "$tmp/want.err" "${as_user[@]}" "$quilo" "$@"
@@ -57,7 +57,7 @@ ln -s "$quilo" "$w/bin/my-interp"
 # named NAME REPORT_NAME COMMAND...: COMMAND runs quilo on a missing file.
 named() {
   local name=$1
-  opening >"$tmp/want.out"
+  frame_opening >"$tmp/want.out"
   printf '%s: nosuch: openFile: does not exist (No such file or directory)\n' "$2" >"$tmp/want.err"
   shift 2
   check "$name" 1 "$tmp/want.err" "$@"

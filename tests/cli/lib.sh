@@ -40,15 +40,7 @@ finish() {
   exit 0
 }
 
-authors='Autori: dezvoltatorii proiectului quilo'
-
-opening() {
-  printf '%s\n' "$authors" \
-    '21/aug/2009  -       Quilo        - Codename:MoonlitHarbor42' \
-    'Noutate:Operatorii logici SI &&, SAU || sunt implementati.' \
-    ' Limitare: nu scrieti serii lungi de SAU si nici de SI cum ' \
-    'scrieti la adunare serii lungi de plus: 1+1+1+1+1 ori 1+2+7.'
-}
+. "$here/../frame.sh"
 
 # want_frame SHOWN FILE OUTPUT ENDING: the standard output of a run whose
 # first command-line word is SHOWN and whose program file is FILE; OUTPUT is a
@@ -56,20 +48,14 @@ opening() {
 # without result line), "fatal" (a fatal error after the output) or the
 # result line itself.
 want_frame() {
-  opening
-  printf 'Programul:%s\n' "$1"
-  cat "$2"
-  printf '\n'
+  frame_head "$2" "$1"
   [ "$3" = - ] || cat "$3"
   case $4 in
     fatal) return ;;
     end) printf '\n' ;;
     *) printf '%s\n' "$4" ;;
   esac
-  printf '\n'
-  printf '%s\n' 'Programul a rulat ! ' "$authors" \
-    'Pagina proiectului: vezi README.md din sursele quilo' \
-    '21/aug/2009  -             - Codename:MoonlitHarbor42'
+  frame_tail
 }
 
 # rep TEXT N: TEXT repeated N times.
