@@ -8,8 +8,9 @@
 // What an operation computes at once and what it leaves pending keeps every
 // outcome and the moment of every failure: see EagerRules.hpp. In short, what
 // cannot fail is computed at once while its cost is bounded; what may fail (a
-// zero divisor, an input line), what depends on it, and work on big operands stay
-// pending, so a failure surfaces at the first need, in the operation's order.
+// zero divisor, an input line), what depends on it, and work whose cost no
+// constant bounds (big operands, a result that can outgrow them) stay pending,
+// so a failure surfaces at the first need, in the operation's order.
 //
 // The sources: IntOp.hpp (the operations and what is asked of each),
 // DeferredInt.cpp (the cell's counts, forcing and display),
@@ -179,7 +180,8 @@ class Int {
 };
 
 // Operations on known operands that together hold at most this many limbs are
-// computed at once: their cost is then bounded by a small constant.
+// computed at once when their result and work are bounded by the operands' size
+// (boundedByOperands): their cost is then bounded by a small constant.
 inline constexpr std::size_t kEagerLimbs = 16;
 
 // A pending chain of operations that cannot fail and cost a pass over their

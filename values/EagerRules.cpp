@@ -125,10 +125,15 @@ bool Int::foldSum(IntOp op, const Int& a, const Int& b, Int& out) {
 Int Int::general(IntOp op, const Int& a, const Int& b) {
   if (a.known() && b.known() && !(failsOnZeroRight(op) && b.sign() == 0)) {
     std::int64_t i = 0, j = 0, r = 0;
+    // No guard for two small integers: computeSmall works on native integers
+    // and gives up once the result leaves 62 bits, so it costs a constant
+    // whatever the operation.
     if (a.smallValue(i) && b.smallValue(j) && IntOperations::computeSmall(op, i, j, r)) return fromSmall(r);
-    // Big operands wait for a need: the work grows with their size, and a result
-    // that is never needed must cost nothing.
-    if (a.limbs() + b.limbs() <= kEagerLimbs) {
+    // Otherwise at once only while the cost is bounded by a constant: operands
+    // of at most kEagerLimbs limbs together, for an operation whose result and
+    // work are bounded by its operands' size. Anything else waits for a need: a
+    // result that is never needed must cost nothing.
+    if (boundedByOperands(op) && a.limbs() + b.limbs() <= kEagerLimbs) {
       // The operands' own values, not copies. The result goes into a spare
       // cell's digits.
       __mpz_struct x, y;

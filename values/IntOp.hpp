@@ -88,4 +88,31 @@ constexpr bool hasOneOperand(IntOp op) {
   return false;
 }
 
+// True when the size of the result, and the work of computing it, are bounded
+// by the sizes of the operands: known operands that together hold at most
+// kEagerLimbs limbs are then computed at once, at a cost bounded by a constant.
+// An operation whose result can outgrow its operands (a power, say) must answer
+// false: unless computeSmall gives its result, it then stays pending until the
+// result is needed, since a never-needed result must cost nothing. Asked by
+// Int::general.
+constexpr bool boundedByOperands(IntOp op) {
+  switch (op) {
+    case IntOp::Add:
+    case IntOp::Sub:
+    case IntOp::Mul:
+    case IntOp::Div:
+    case IntOp::Mod:
+    case IntOp::Eq:
+    case IntOp::Ne:
+    case IntOp::Gt:
+    case IntOp::Ge:
+    case IntOp::Lt:
+    case IntOp::Le:
+    case IntOp::Not: return true;
+    // Computed by its source, not from operands; never asked.
+    case IntOp::Source: break;
+  }
+  return false;
+}
+
 }  // namespace ModEnvironment

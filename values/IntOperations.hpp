@@ -74,8 +74,10 @@ inline void fitDigits(mpz_ptr v) {
   mpz_clear(fitted);
 }
 
-// The operation on two small integers, when the result is small too; the
-// divisor is non-zero.
+// The operation on two small integers, when the result is small too; a right
+// operand that would fail it (failsOnZeroRight) is non-zero. Each case must
+// cost a constant, whatever its operands: it gives up (false) as soon as its
+// result leaves 62 bits, so Int::general asks nothing before calling it.
 inline bool computeSmall(IntOp op, std::int64_t i, std::int64_t j, std::int64_t& out) {
   switch (op) {
     case IntOp::Add: out = i + j; break;
