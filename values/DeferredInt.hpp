@@ -107,9 +107,9 @@ class Int {
   std::size_t pendingCells() const;
 
   // The operations; the result of a comparison or Not is 0 or 1. Int::binary
-  // itself adds, subtracts or compares two integers held inline, at once; any
-  // other operation or operand (a product, quotient or remainder, or an operand in
-  // a cell, even a computed one) goes to Int::general. Int::general and
+  // itself combines two integers held inline, at once, when the operation allows
+  // it (combinesInline); every other operation, and any operand in a cell, even
+  // a computed one, goes to Int::general. Int::general and
   // Int::negation compute at once or leave pending by the rules in EagerRules.hpp.
   static Int binary(IntOp op, const Int& a, const Int& b) {
     // The common case, two small integers added, subtracted or compared, stays inline.

@@ -9,24 +9,27 @@
 // while its cost is bounded:
 //   - Arithmetic on integers that are already known, and that cannot fail, is
 //     done at once while its cost is bounded by a small constant (both small, or
-//     together at most kEagerLimbs limbs): nothing can tell the difference, and
-//     it keeps chains short.
+//     together at most kEagerLimbs limbs for an operation whose result and work
+//     are bounded by its operands' size, boundedByOperands): nothing can tell the
+//     difference, and it keeps chains short.
 //   - What stays pending is what may fail (a zero divisor, an input line), what
-//     depends on it, and work on big operands, which a never-needed result must
-//     not cost; so a failure surfaces at the first need, in the operation's order.
+//     depends on it, and work whose cost no constant bounds (big operands, a
+//     result that can outgrow them), which a never-needed result must not cost;
+//     so a failure surfaces at the first need, in the operation's order.
 //   - A chain is computed early, to bound what a loop of big additions holds:
-//     a pending chain of additions, subtractions, comparisons and negations (the
-//     linear operations) that rests on computed integers alone is computed when
-//     it would grow kChainLength operations deep. Such a loop then does one
-//     operation a pass, as over native integers, and holds a chain of at most
-//     that depth instead of a cell for every pass. Nothing in the chain can
-//     fail, so nothing can tell the difference.
-//   - Products, quotients, remainders, input lines and whatever depends on them
-//     stay pending; but adding to or subtracting from a pending sum of one of
-//     those and a term that cannot fail gathers the terms that cannot fail into
-//     one (foldSum), so that a loop adding to a pending product or input line
-//     holds one cell too. The gathered terms cannot fail, so the sum fails only
-//     when the term that may fail does, at the same need as before.
+//     a pending chain of linear operations (those that cannot fail and cost a
+//     pass over their operands: linear, below) that rests on computed integers
+//     alone is computed when it would grow kChainLength operations deep. Such a
+//     loop then does one operation a pass, as over native integers, and holds a
+//     chain of at most that depth instead of a cell for every pass. Nothing in
+//     the chain can fail, so nothing can tell the difference.
+//   - A pending operation that is not linear, an input line, and whatever
+//     depends on them are not computed early; but adding to or subtracting from
+//     a pending sum of one of those and a term that cannot fail gathers the
+//     terms that cannot fail into one (foldSum), so that a loop adding to a
+//     pending product or input line holds one cell too. The gathered terms
+//     cannot fail, so the sum fails only when the term that may fail does, at
+//     the same need as before.
 #pragma once
 
 #include "DeferredInt.hpp"

@@ -20,10 +20,10 @@ struct Cell {
   std::uint32_t refs = 1;
   IntOp op = IntOp::Add;
   bool computed = false;
-  // While pending: how many additions, subtractions, comparisons or negations
-  // deep it is, when every pending cell below it is one of those and all of them
-  // rest on computed integers; 0 when some may fail or cost more (a product, a
-  // division, an input line) or depends on one.
+  // While pending: how many linear operations (EagerRules::linear) deep it is,
+  // when every pending cell below it is one too and all of them rest on
+  // computed integers; 0 when some may fail or cost more (an operation that is
+  // not linear, an input line) or depends on one.
   std::uint8_t chain = 0;
   mpz_class value;                    // the result, once computed
   Int a, b;                           // operands, while pending

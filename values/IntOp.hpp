@@ -44,10 +44,11 @@ constexpr bool failsOnZeroRight(IntOp op) {
   return false;
 }
 
-// True when Int::binary combines two integers held inline by itself: one
-// native operation whose result cannot overflow 64 bits and that cannot fail.
-// A product may overflow and a quotient or remainder may fail, so those go to
-// Int::general; Not and Source are never given to Int::binary.
+// True when Int::binary combines two integers held inline by itself: an
+// operation on two operands that cannot fail and that, on two 62-bit integers,
+// is one native operation whose result fits in 64 bits. Any other operation on
+// two operands goes to Int::general; one with a single operand or none is never
+// given to Int::binary.
 constexpr bool combinesInline(IntOp op) {
   switch (op) {
     case IntOp::Add:

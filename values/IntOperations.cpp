@@ -35,7 +35,7 @@ std::size_t resultLimbs(IntOp op, std::size_t i, std::size_t j) {
     case IntOp::Add:
     case IntOp::Sub: return (i > j ? i : j) + 1;
     case IntOp::Mul: return i + j;
-    // The others give no more limbs than their operands hold.
+    // No more limbs than the larger operand holds: nothing to check.
     case IntOp::Div:
     case IntOp::Mod:
     case IntOp::Eq:

@@ -1,8 +1,9 @@
 // The operations on computed integers, small or held in GMP's digits, and what
 // keeps their results within bounds. Every operation here is exact: division is
 // floor division with its remainder, a comparison or Not gives 0 or 1. None of
-// them fails: the divisor is known to be non-zero before one is called, and a
-// result that may grow is checked against the room for it first (resultLimbs,
+// them fails: an operation that fails on a zero right operand
+// (failsOnZeroRight) is called only with a non-zero one, and a result that may
+// outgrow its operands is checked against the room for it first (resultLimbs,
 // ensureRoom), so that an integer too large for the machine ends the process with
 // the fatal error report instead of an allocation failure inside GMP. A kept
 // result holds at most twice the limbs its value needs, or kEagerLimbs
@@ -110,12 +111,12 @@ inline bool computeSmall(IntOp op, std::int64_t i, std::int64_t j, std::int64_t&
   return fitsSmall(out);
 }
 
-// The operation on two computed integers, the divisor known to be non-zero. out
-// may be one of the operands.
+// The operation on two computed integers; a right operand that would fail it
+// (failsOnZeroRight) is non-zero. out may be one of the operands.
 void computeBig(IntOp op, mpz_srcptr i, mpz_srcptr j, mpz_ptr out);
 
-// An upper bound of the limbs of the result, for the operations that grow; 0 for
-// the others.
+// An upper bound of the limbs of op's result on operands of i and j limbs, when
+// the result can hold more limbs than the larger operand; 0 when it cannot.
 std::size_t resultLimbs(IntOp op, std::size_t i, std::size_t j);
 
 }  // namespace ModEnvironment::IntOperations
