@@ -307,6 +307,21 @@ TEST(DeferredInt, WorkOnBigOperandsWaitsForANeed) {
   EXPECT_FALSE(y.known());
 }
 
+TEST(DeferredInt, KnownOperandsComputedAtOnceUpToTheEagerBound) {
+  const IntOp ops[] = {IntOp::Add, IntOp::Sub, IntOp::Mul, IntOp::Div, IntOp::Mod, IntOp::Eq,
+                       IntOp::Ne,  IntOp::Gt,  IntOp::Ge,  IntOp::Lt,  IntOp::Le};
+  auto ofLimbs = [](std::size_t n) {  // 2^(bits of n limbs - 1): exactly n limbs
+    mpz_class v;
+    mpz_ui_pow_ui(v.get_mpz_t(), 2, GMP_NUMB_BITS * n - 1);
+    return Int(v);
+  };
+  for (IntOp op : ops) {
+    SCOPED_TRACE(static_cast<int>(op));
+    EXPECT_TRUE(Int::binary(op, ofLimbs(kEagerLimbs - 2), ofLimbs(2)).known());
+    EXPECT_FALSE(Int::binary(op, ofLimbs(kEagerLimbs - 1), ofLimbs(2)).known());
+  }
+}
+
 TEST(DeferredInt, ForcingReusesDigitsOnlyOfOperandsNobodyElseHolds) {
   // f = 300! built pass by pass, pending once it is big; every tenth partial
   // product is also kept, so its digits must survive the forcing of the chain.
